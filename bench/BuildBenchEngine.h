@@ -6,8 +6,8 @@
 
 #include "BuildBenchMeasure.h"
 
-#include "build/BuildObserver.h"
-#include "build/SlideshowBuild.h"
+#include "moviebuild/BuildObserver.h"
+#include "moviebuild/SlideshowBuild.h"
 #include "model/ProjectModel.h"
 
 #include <QCoreApplication>

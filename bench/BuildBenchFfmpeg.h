@@ -8,7 +8,7 @@
 
 #include "BuildBenchMeasure.h"
 
-#include "build/transitions/TransitionCodes.h"
+#include "moviebuild/transitions/TransitionCodes.h"
 #include "model/ProjectModel.h"
 #include "platform/media/AudioExportSettings.h"
 #include "platform/media/AudioExporterRegistry.h"

@@ -8,7 +8,7 @@
 // Usage: bench_make_reference_show <folder> <slide count>
 // Pictures already in the folder at the right size are kept, so a 300-slide show
 // made after a 30-slide one draws only the 270 new pictures.
-#include "build/transitions/TransitionCodes.h"
+#include "moviebuild/transitions/TransitionCodes.h"
 #include "model/PictureBlob.h"
 #include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"

@@ -2,11 +2,11 @@
 // group, with the maps' building time apart), FFmpeg's xfade filter on the same two
 // pictures when the ffmpeg program is installed, and a plain copy that moves as many
 // bytes through memory as one composed picture does (the memory limit).
-#include "build/transitions/PixelBlend.h"
-#include "build/transitions/RowPool.h"
-#include "build/transitions/TransitionCodes.h"
-#include "build/transitions/TransitionEffect.h"
-#include "build/transitions/WipeMapBuilder.h"
+#include "moviebuild/transitions/PixelBlend.h"
+#include "moviebuild/transitions/RowPool.h"
+#include "moviebuild/transitions/TransitionCodes.h"
+#include "moviebuild/transitions/TransitionEffect.h"
+#include "moviebuild/transitions/WipeMapBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>

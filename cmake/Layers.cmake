@@ -3,7 +3,7 @@
 # include order below, so a folder can only ever include folders to its left.
 
 set(QUILLREEL_PLATFORM_LAYERS cf files system picture media toolbox)
-set(QUILLREEL_LAYERS foundation model osbind controls toolbar build mainwindow services app)
+set(QUILLREEL_LAYERS foundation model osbind controls toolbar moviebuild mainwindow services app)
 
 function(quillreel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/wndProgress.h"
+#include "moviebuild/wndProgress.h"
 #include "foundation/WindowTVQ.h"
 #include "model/ProjectModel.h"
 

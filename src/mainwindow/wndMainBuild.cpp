@@ -1,9 +1,9 @@
 #include "mainwindow/wndMain.h"
 
-#include "build/FrameRenderer.h"
-#include "build/SlideshowBuild.h"
-#include "build/ThreadBuildSlideshow.h"
-#include "build/wndErrors.h"
+#include "moviebuild/FrameRenderer.h"
+#include "moviebuild/SlideshowBuild.h"
+#include "moviebuild/ThreadBuildSlideshow.h"
+#include "moviebuild/wndErrors.h"
 #include "foundation/Beep.h"
 #include "foundation/ErrorCodeHandler.h"
 #include "foundation/FileDialogs.h"

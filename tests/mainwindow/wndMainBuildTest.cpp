@@ -1,8 +1,8 @@
 #include "mainwindow/wndMain.h"
 
-#include "build/ThreadBuildSlideshow.h"
-#include "build/wndErrors.h"
-#include "build/wndProgress.h"
+#include "moviebuild/ThreadBuildSlideshow.h"
+#include "moviebuild/wndErrors.h"
+#include "moviebuild/wndProgress.h"
 #include "controls/ListBoxStriped.h"
 #include "foundation/ThreadTVQ.h"
 #include "model/QRLSlide.h"

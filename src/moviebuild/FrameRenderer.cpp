@@ -1,0 +1,172 @@
+#include "moviebuild/FrameRenderer.h"
+
+#include "moviebuild/TitleLayout.h"
+#include "foundation/PictureFitting.h"
+#include "model/QRLSlide.h"
+#include "platform/picture/PictureFile.h"
+#include "platform/picture/PictureRotation.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace FrameRenderer {
+
+namespace {
+
+constexpr std::int32_t kPictureSlide = 0;
+
+bool turnsSideways(double angleDegrees)
+{
+    return angleDegrees == 90.0 || angleDegrees == 270.0;
+}
+
+bool isRightAngle(double angleDegrees)
+{
+    return angleDegrees == 0.0 || angleDegrees == 180.0 || turnsSideways(angleDegrees);
+}
+
+// The size the fitting gives a picture of `size` in the frame: the side that limits the fit
+// equals the frame's side, the other follows the exact ratio, rounded down and at least 1.
+QSize fittedSize(QSize size, QSize frame)
+{
+    const std::int64_t w = size.width();
+    const std::int64_t h = size.height();
+    const std::int64_t frameW = frame.width();
+    const std::int64_t frameH = frame.height();
+    if (w <= frameW && h <= frameH) {
+        return size;
+    }
+    if (frameW * h <= frameH * w) {
+        return { static_cast<int>(frameW),
+            static_cast<int>(std::max<std::int64_t>(1, h * frameW / w)) };
+    }
+    return { static_cast<int>(std::max<std::int64_t>(1, w * frameH / h)),
+        static_cast<int>(frameH) };
+}
+
+// The slide's picture, upright, decoded with no more pixels than the fitted frame shows.
+std::optional<QImage> readSlidePicture(const QRLSlide& slide, double angleDegrees, QSize frame)
+{
+    const DecodeSizeChooser chooseSize = [&](QSize shownSize) -> QSize {
+        if (!isRightAngle(angleDegrees) || shownSize.isEmpty()) {
+            // A slanted picture's bounding box is worked out after turning; decode it whole.
+            return {};
+        }
+        const bool sideways = turnsSideways(angleDegrees);
+        const QSize turned = sideways ? shownSize.transposed() : shownSize;
+        const QSize fitted = fittedSize(turned, frame);
+        return sideways ? fitted.transposed() : fitted;
+    };
+    return readPictureFile(slide.mFile.filePath(), chooseSize);
+}
+
+QColor opaque(const QColor& colour)
+{
+    return QColor::fromRgb(colour.rgb());
+}
+
+QFont titleFont(const QRLSlide& slide)
+{
+    QFont font(slide.TitleFont);
+    // A size below 1 leaves the platform's default size, as the editors' empty size does.
+    if (slide.TitleTextSize >= 1) {
+        font.setPixelSize(slide.TitleTextSize);
+    }
+    font.setBold(slide.TitleBold);
+    font.setItalic(slide.TitleItalic);
+    font.setUnderline(slide.TitleUnderline);
+    return font;
+}
+
+void drawTitle(QPainter& painter, QImage& frame, const QRLSlide& slide)
+{
+    const QFont font = titleFont(slide);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &frame);
+    const QFontMetricsF exactMetrics(font, &frame);
+
+    const TitleMetrics measured { metrics.lineSpacing(), metrics.ascent(),
+        exactMetrics.horizontalAdvance(slide.sName) };
+    const TitleLayout layout = layoutTitle(
+        measured, titleAnchorFromText(slide.TitlePosition), slide.TitleBackdropShow, frame.size());
+
+    if (slide.TitleBackdropShow) {
+        const QColor backdrop = opaque(slide.TitleBackdropColor);
+        if (slide.TitleBackdropRounded) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(backdrop);
+            painter.drawRoundedRect(
+                QRectF(layout.box), layout.marginPixels, layout.marginPixels, Qt::AbsoluteSize);
+            painter.restore();
+        } else {
+            painter.fillRect(layout.box, backdrop);
+        }
+    }
+
+    if (layout.widthLimitPixels <= 0) {
+        return;
+    }
+    // Kept on one line: a title too wide for the frame ends in an ellipsis instead of wrapping.
+    const QString text = layout.shortened
+        ? exactMetrics.elidedText(slide.sName, Qt::ElideRight, layout.widthLimitPixels)
+        : slide.sName;
+    if (slide.TitleShadow) {
+        painter.setPen(opaque(slide.TitleShadowColor));
+        painter.drawText(layout.baseline + QPoint(1, 1), text);
+    }
+    painter.setPen(opaque(slide.TitleTextColor));
+    painter.drawText(layout.baseline, text);
+}
+
+} // namespace
+
+std::optional<QImage> PrepareFrame(const QRLSlide& slide, std::int32_t width, std::int32_t height)
+{
+    if (slide.Kind != kPictureSlide || width < 1 || height < 1) {
+        return std::nullopt;
+    }
+    const QSize frameSize(width, height);
+    const double angle = normalizedAngleDegrees(slide.RotateAngle);
+
+    const std::optional<QImage> upright = readSlidePicture(slide, angle, frameSize);
+    if (!upright) {
+        return std::nullopt;
+    }
+    QImage picture = rotatePicture(*upright, angle, Qt::white);
+    if (picture.isNull()) {
+        return std::nullopt;
+    }
+    if (picture.size() != frameSize) {
+        picture = GlobalMethods::ScalePictureWithMask(
+            picture, width, height, 32, false, false, false, false);
+        if (picture.isNull()) {
+            return std::nullopt;
+        }
+    }
+
+    // Painting happens premultiplied, which is fast; the frame starts as the background colour,
+    // so it stays opaque and its bytes are the same in the non-premultiplied format handed out.
+    // The background also shows through a transparent picture that covers the whole frame.
+    QImage frame(frameSize, QImage::Format_ARGB32_Premultiplied);
+    if (frame.isNull()) {
+        return std::nullopt;
+    }
+    frame.fill(opaque(slide.BackColor));
+    {
+        QPainter painter(&frame);
+        // Both sides fit the frame here; a leftover odd pixel goes to the right or bottom.
+        const QPoint topLeft((width - picture.width()) / 2, (height - picture.height()) / 2);
+        painter.drawImage(topLeft, picture);
+        if (slide.TitleShow) {
+            drawTitle(painter, frame, slide);
+        }
+    }
+    frame.reinterpretAsFormat(QImage::Format_ARGB32);
+    return frame;
+}
+
+} // namespace FrameRenderer

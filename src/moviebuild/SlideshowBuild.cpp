@@ -1,0 +1,593 @@
+#include "moviebuild/SlideshowBuild.h"
+
+#include "moviebuild/BuildObserver.h"
+#include "moviebuild/FrameRenderer.h"
+#include "moviebuild/SlideshowBuildBackground.h"
+#include "moviebuild/SlideshowBuildDestination.h"
+#include "moviebuild/SlideshowBuildFrames.h"
+#include "moviebuild/SoundTrackBuilder.h"
+#include "moviebuild/transitions/RowPool.h"
+#include "moviebuild/transitions/TransitionCodes.h"
+#include "moviebuild/transitions/TransitionSequence.h"
+#include "foundation/ErrorCodeHandler.h"
+#include "platform/media/MovieFlattener.h"
+#include "platform/media/MovieTimeScale.h"
+#include "platform/media/PictureTrackWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <future>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// The shortest time a slide's frame is shown.
+constexpr double kMinimumFrameSeconds = 0.01;
+// The slowest frame rate a project can hold.
+constexpr double kMinimumFramesPerSecond = 0.01;
+// Beyond this many planned pictures the background is not started early: planning
+// would itself take noticeable time.
+constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
+
+QString lineEnds(int count)
+{
+    return ErrorCodeHandler::LineEnd().repeated(count);
+}
+
+// A double as a 32-bit count: the fraction dropped, saturated, NaN giving 0.
+std::int32_t truncatedCount(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), kMin, kMax));
+}
+
+bool rendersTransition(const QRLSlide& slide)
+{
+    return slide.Transition != 0 && slide.TransitionDuration > 0.0;
+}
+
+int defaultFrameThreads()
+{
+    // Decoding a large photo is the slow part of a frame; a few threads keep ahead of
+    // the encoder while leaving it and the transition composing their cores.
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
+    return static_cast<int>(std::clamp(cores / 2U, 1U, 4U));
+}
+
+std::int32_t removeFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return 0;
+    }
+    if (std::remove(QFile::encodeName(path).constData()) == 0) {
+        return 0;
+    }
+    return ErrorCodeHandler::FileErrorCodeFromErrno(errno);
+}
+
+// One thread that composes transition pictures while the build encodes the one before.
+// It lives as long as the build, so the pictures are always made by the same thread
+// and no thread is started per picture.
+class ComposeThread {
+public:
+    ComposeThread()
+        : thread_([this] { work(); })
+    { }
+    ~ComposeThread()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    ComposeThread(const ComposeThread&) = delete;
+    ComposeThread& operator=(const ComposeThread&) = delete;
+
+    [[nodiscard]] std::future<QImage> submit(std::function<QImage()> job)
+    {
+        std::packaged_task<QImage()> task(std::move(job));
+        std::future<QImage> picture = task.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        changed_.notify_all();
+        return picture;
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::packaged_task<QImage()> task;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+                if (tasks_.empty()) {
+                    return;
+                }
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::packaged_task<QImage()>> tasks_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Waits for a picture still being composed, so that nothing it reads goes first.
+class PendingPicture {
+public:
+    PendingPicture() = default;
+    ~PendingPicture()
+    {
+        if (future.valid()) {
+            future.wait();
+        }
+    }
+    PendingPicture(const PendingPicture&) = delete;
+    PendingPicture& operator=(const PendingPicture&) = delete;
+
+    std::future<QImage> future;
+};
+
+} // namespace
+
+// The state of one run of the build: the time position, the frame counter and the
+// pieces that live only while the rows are built.
+class SlideshowBuild::Run {
+public:
+    Run(SlideshowBuild& build, BuildObserver* observer)
+        : build_(build)
+        , project_(build.project_)
+        , writer_(*build.writer_)
+        , observer_(observer ? *observer : silent_)
+        , sounds_(project_.mySoundType, project_.mySoundVend, project_.mySoundBinSettings,
+              build.options_.sound)
+        , handedSettings_(project_.mySoundBinSettings)
+        , width_(project_.myMovieWidth)
+        , height_(project_.myMovieHeight)
+        , framesPerSecond_(std::isfinite(project_.myFrameRate)
+                  ? std::max(project_.myFrameRate, kMinimumFramesPerSecond)
+                  : kMinimumFramesPerSecond)
+        , pool_(std::make_shared<transitions::RowPool>())
+    { }
+
+    [[nodiscard]] bool buildRows();
+    [[nodiscard]] bool finishMovie();
+
+private:
+    enum class Outcome { Continue, Stop };
+
+    [[nodiscard]] std::optional<double> plannedMovieSeconds();
+    void startBackground();
+    [[nodiscard]] bool takeBackground();
+
+    [[nodiscard]] std::vector<SlideshowBuildFrames::Row> plannedRows() const;
+    [[nodiscard]] Outcome buildTransition(int row, const QRLSlide& slide, const QImage& frame);
+    [[nodiscard]] bool appendPicture(const QImage& picture);
+    void handBackSoundSettings();
+    void failToSave(int status);
+
+    SlideshowBuild& build_;
+    const ProjectModel& project_;
+    media::PictureTrackWriter& writer_;
+    BuildObserver silent_;
+    BuildObserver& observer_;
+    SoundTrackBuilder sounds_;
+    QByteArray handedSettings_;
+    std::int32_t width_;
+    std::int32_t height_;
+    double framesPerSecond_;
+    std::shared_ptr<transitions::RowPool> pool_;
+    ComposeThread composer_;
+    std::unique_ptr<SlideshowBuildFrames> frames_;
+    double timePositionSeconds_ = 0.0;
+    // Last, so a background step still running is abandoned before anything else goes.
+    std::unique_ptr<SlideshowBuildBackground> background_;
+};
+
+// The time position the rows reach when every picture is made, worked out as the
+// writer times the pictures: each sample ends where the asked-for time ends, rounded
+// to the tick. Nothing when it cannot be known beforehand.
+std::optional<double> SlideshowBuild::Run::plannedMovieSeconds()
+{
+    if (writer_.sampleCount() != 0) {
+        return std::nullopt;
+    }
+    // The shortest duration the writer holds is one tick of its time scale.
+    writer_.setFrameDuration(0.0);
+    const double tickSeconds = writer_.frameDuration();
+    const double scale = std::round(1.0 / tickSeconds);
+    if (!(scale >= 1.0 && scale <= double(std::numeric_limits<int>::max()))) {
+        return std::nullopt;
+    }
+    const int timeScale = static_cast<int>(scale);
+    if (1.0 / double(timeScale) != tickSeconds) {
+        return std::nullopt;
+    }
+
+    double askedSeconds = 0.0;
+    std::int64_t endTicks = 0;
+    std::int64_t pictures = 0;
+    const auto append = [&](double seconds) {
+        if (!std::isfinite(seconds) || seconds <= 0.0) {
+            seconds = 0.0;
+        }
+        askedSeconds += std::min(seconds, media::PictureTrackWriter::kMaxPictureSeconds);
+        const std::int64_t end
+            = std::max(media::secondsToTicks(askedSeconds, timeScale), endTicks + 1);
+        askedSeconds = std::max(askedSeconds, double(end) / double(timeScale) - 0.5 / timeScale);
+        endTicks = end;
+        ++pictures;
+    };
+    const auto firstEffect = [](std::size_t) -> std::size_t { return 0; };
+
+    double positionSeconds = 0.0;
+    for (const auto& row : project_.rows()) {
+        const std::shared_ptr<QRLSlide> slide = project_.slideWithUID(row.uniqueID);
+        if (!slide || slide->Duration <= 0.0) {
+            continue;
+        }
+        const double slideSeconds = std::max(slide->Duration, kMinimumFrameSeconds);
+        writer_.setFrameDuration(slideSeconds);
+        positionSeconds += writer_.frameDuration();
+        append(slideSeconds);
+        if (!rendersTransition(*slide)
+            || !transitions::resolveTransitionCode(slide->Transition, firstEffect)) {
+            continue;
+        }
+        const std::int32_t n = truncatedCount(slide->TransitionDuration * framesPerSecond_);
+        if (n < 0 || pictures + n > kMaximumPlannedPictures) {
+            return std::nullopt;
+        }
+        const double trackStartSeconds = double(endTicks) / double(timeScale);
+        for (std::int32_t k = 0; k <= n; ++k) {
+            append(1.0 / framesPerSecond_);
+        }
+        positionSeconds += double(endTicks) / double(timeScale) - trackStartSeconds;
+    }
+    return positionSeconds;
+}
+
+void SlideshowBuild::Run::startBackground()
+{
+    // Empty settings mean the settings dialog, which must come in its turn.
+    if (!build_.options_.overlapBackground || project_.BackTrackFile.filePath().isEmpty()
+        || handedSettings_.isEmpty()) {
+        return;
+    }
+    const std::optional<double> lengthSeconds = plannedMovieSeconds();
+    if (!lengthSeconds) {
+        return;
+    }
+    background_ = std::make_unique<SlideshowBuildBackground>(project_.mySoundType,
+        project_.mySoundVend, handedSettings_, build_.options_.sound, project_.BackTrackFile,
+        project_.BackTrackLoops, *lengthSeconds);
+}
+
+bool SlideshowBuild::Run::takeBackground()
+{
+    if (!background_) {
+        return false;
+    }
+    background_->wait();
+    // Only a step run for exactly this length and these settings lays the same sound.
+    const bool same = background_->movieLengthSeconds() == timePositionSeconds_
+        && background_->startSettings() == sounds_.mySoundBinSettings();
+    if (same) {
+        build_.errors_ << background_->errors();
+        sounds_.takeBackgroundTrack(background_->sounds());
+    }
+    background_.reset();
+    return same;
+}
+
+std::vector<SlideshowBuildFrames::Row> SlideshowBuild::Run::plannedRows() const
+{
+    const auto& rows = project_.rows();
+    std::vector<SlideshowBuildFrames::Row> planned(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        planned[i].slide = project_.slideWithUID(rows[i].uniqueID);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& slide = planned[i].slide;
+        if (!slide || slide->Duration <= 0.0) {
+            continue;
+        }
+        planned[i].wanted = true;
+        // The picture a transition leads into, whatever that slide's own duration.
+        if (rendersTransition(*slide) && i + 1 < rows.size()) {
+            planned[i + 1].wanted = true;
+        }
+    }
+    return planned;
+}
+
+bool SlideshowBuild::Run::appendPicture(const QImage& picture)
+{
+    if (!writer_.addPicture(picture)) {
+        failToSave(writer_.lastError());
+        return false;
+    }
+    ++build_.framesCompiled_;
+    return true;
+}
+
+void SlideshowBuild::Run::failToSave(int status)
+{
+    build_.errors_ << QStringLiteral("Could not save movie to destination.") + lineEnds(2)
+            + QStringLiteral("Error Code: ") + QString::number(status) + lineEnds(1)
+            + QStringLiteral("Movie Handle: ") + QString::number(kMovieHandle);
+}
+
+void SlideshowBuild::Run::handBackSoundSettings()
+{
+    if (sounds_.mySoundBinSettings() != handedSettings_) {
+        handedSettings_ = sounds_.mySoundBinSettings();
+        observer_.soundSettingsChanged(handedSettings_);
+    }
+}
+
+bool SlideshowBuild::Run::buildRows()
+{
+    const auto& rows = project_.rows();
+    const int last = static_cast<int>(rows.size()) - 1;
+    const int threads
+        = build_.options_.frameThreads > 0 ? build_.options_.frameThreads : defaultFrameThreads();
+    startBackground();
+    frames_ = std::make_unique<SlideshowBuildFrames>(
+        plannedRows(), width_, height_, threads, &FrameRenderer::PrepareFrame);
+
+    for (int i = 0; i <= last; ++i) {
+        frames_->dropBefore(i);
+        observer_.buildStatus(QStringLiteral("Slides built: ") + QString::number(i));
+        observer_.buildMiniStatus(
+            QStringLiteral("Total frames compiled: ") + QString::number(build_.framesCompiled_));
+        observer_.buildProgressValue(
+            last > 0 ? static_cast<int>(std::lround(100.0 * i / last)) : 0);
+        if (observer_.buildCancelled()) {
+            return false;
+        }
+
+        const std::shared_ptr<QRLSlide> slide = project_.slideWithUID(rows[i].uniqueID);
+        if (!slide || slide->Duration <= 0.0) {
+            continue;
+        }
+        writer_.setFrameDuration(std::max(slide->Duration, kMinimumFrameSeconds));
+        const std::optional<QImage> frame = frames_->frame(i);
+        if (!frame) {
+            build_.errors_ << QStringLiteral("Failed to include slide: ") + slide->sName;
+            continue;
+        }
+        if (!appendPicture(*frame)) {
+            return false;
+        }
+        const double frameSeconds = writer_.frameDuration();
+        const double slideStartSeconds = timePositionSeconds_;
+        timePositionSeconds_ += frameSeconds;
+
+        SlideSound sound;
+        sound.SoundFile = slide->SoundFile;
+        sound.SoundLoop = slide->SoundLoop;
+        sound.Transition = slide->Transition;
+        sound.TransitionDuration = slide->TransitionDuration;
+        sound.sName = slide->sName;
+        sounds_.addSlideSound(sound, slideStartSeconds, frameSeconds, build_.errors_);
+        handBackSoundSettings();
+
+        if (rendersTransition(*slide) && buildTransition(i, *slide, *frame) == Outcome::Stop) {
+            return false;
+        }
+    }
+    frames_.reset();
+    return true;
+}
+
+SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
+    int row, const QRLSlide& slide, const QImage& frame)
+{
+    const int last = static_cast<int>(project_.rows().size()) - 1;
+    QImage next;
+    if (row == last) {
+        next = QImage(width_, height_, QImage::Format_ARGB32);
+        if (next.isNull()) {
+            build_.errors_ << QStringLiteral("Failed to include black slide.");
+            return Outcome::Continue;
+        }
+        next.fill(QColor(0, 0, 0));
+    } else {
+        const std::optional<QImage> following = frames_->frame(row + 1);
+        if (!following) {
+            const std::shared_ptr<QRLSlide> nextSlide = project_.slideWithUID(
+                project_.rows()[static_cast<std::size_t>(row + 1)].uniqueID);
+            build_.errors_ << QStringLiteral("Failed to include slide: ")
+                    + (nextSlide ? nextSlide->sName : QString());
+            return Outcome::Continue;
+        }
+        next = *following;
+    }
+
+    const std::int32_t n = truncatedCount(slide.TransitionDuration * framesPerSecond_);
+    const auto sequence = transitions::TransitionSequence::create(
+        slide.Transition, frame, next, n, transitions::systemRandomIndex(), pool_);
+    if (!sequence) {
+        // A code that names no effect draws nothing.
+        return Outcome::Continue;
+    }
+    writer_.setFrameDuration(1.0 / framesPerSecond_);
+    const double trackStartSeconds = writer_.durationSeconds();
+
+    // The next picture is composed while the current one is encoded.
+    const transitions::TransitionSequence& pictures = *sequence;
+    const auto compose = [this, &pictures](int k) {
+        return composer_.submit([&pictures, k] { return pictures.picture(k); });
+    };
+    PendingPicture upcoming;
+    upcoming.future = compose(0);
+    for (std::int32_t k = 0; k <= n; ++k) {
+        const QImage picture = upcoming.future.get();
+        if (k < n) {
+            upcoming.future = compose(k + 1);
+        }
+        if (!appendPicture(picture)) {
+            return Outcome::Stop;
+        }
+        observer_.buildMiniStatus(
+            QStringLiteral("Total frames compiled: ") + QString::number(build_.framesCompiled_));
+        if (observer_.buildCancelled()) {
+            return Outcome::Stop;
+        }
+    }
+    // The pictures last (n + 1) frame periods, so the slides after them start that
+    // much later, and so do their sounds.
+    timePositionSeconds_ += writer_.durationSeconds() - trackStartSeconds;
+    return Outcome::Continue;
+}
+
+bool SlideshowBuild::Run::finishMovie()
+{
+    if (!takeBackground()) {
+        sounds_.addBackgroundTrack(
+            project_.BackTrackFile, project_.BackTrackLoops, timePositionSeconds_, build_.errors_);
+    }
+    handBackSoundSettings();
+
+    if (!writer_.closeTrack()) {
+        failToSave(writer_.lastError());
+        return false;
+    }
+    writer_.close();
+
+    observer_.buildMessage(QStringLiteral("Saving slideshow to disk..."));
+    observer_.buildStatus(QString());
+    observer_.buildMiniStatus(QString());
+    observer_.buildProgressValue(0);
+    observer_.buildProgressMaximum(0);
+
+    SoundTrackFiles tracks;
+    int status = sounds_.finish(tracks);
+    if (status == 0) {
+        QStringList soundMovies;
+        for (const QString& path : { tracks.slideTrackPath, tracks.backgroundTrackPath }) {
+            if (!path.isEmpty()) {
+                soundMovies << path;
+            }
+        }
+        status = media::flattenMovie(
+            build_.temporaryMovie_.filePath(), soundMovies, build_.reserved_->reservedPath());
+    }
+    if (status != 0) {
+        failToSave(status);
+        return false;
+    }
+    if (const std::int32_t code = build_.reserved_->commit(); code != 0) {
+        build_.errors_
+            << QStringLiteral(
+                   "Failed to compile movie as the destination could not be overwritten.")
+                + lineEnds(2) + QStringLiteral("Error Code: ") + QString::number(code);
+        return false;
+    }
+    return true;
+}
+
+SlideshowBuild::SlideshowBuild(ProjectModel project, SlideshowBuildOptions options)
+    : project_(std::move(project))
+    , options_(options)
+    , reserved_(std::make_unique<SlideshowBuildDestination>())
+    , writer_(std::make_unique<media::PictureTrackWriter>())
+{ }
+
+SlideshowBuild::~SlideshowBuild()
+{
+    writer_.reset();
+    reserved_.reset();
+    (void)removeFile(temporaryMovie_.filePath());
+}
+
+std::int32_t SlideshowBuild::prepareDestination(const QFileInfo& destination)
+{
+    destination_ = destination;
+    return reserved_->reserve(destination.filePath());
+}
+
+bool SlideshowBuild::createTrack()
+{
+    trackError_ = 0;
+    if (!temporaryMovie_.filePath().isEmpty()) {
+        trackError_ = AVERROR(EBUSY);
+        return false;
+    }
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("quillreel-XXXXXX.mov")));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        trackError_ = AVERROR(EIO);
+        return false;
+    }
+    temporaryMovie_ = QFileInfo(file.fileName());
+    file.close();
+
+    writer_->setCompressionCodec(project_.myCodec);
+    writer_->setQuality(project_.myQuality);
+    writer_->setDepth(project_.myDepth);
+    const double framesPerSecond = std::isfinite(project_.myFrameRate)
+        ? std::max(project_.myFrameRate, kMinimumFramesPerSecond)
+        : kMinimumFramesPerSecond;
+    if (!writer_->createTrack(temporaryMovie_.filePath(), project_.myMovieWidth,
+            project_.myMovieHeight, framesPerSecond)) {
+        trackError_ = writer_->lastError();
+        return false;
+    }
+    return true;
+}
+
+bool SlideshowBuild::run(BuildObserver* observer)
+{
+    if (ran_ || !writer_->isOpen() || reserved_->reservedPath().isEmpty()) {
+        reserved_->discard();
+        return false;
+    }
+    ran_ = true;
+    bool written = false;
+    {
+        Run build(*this, observer);
+        written = build.buildRows() && build.finishMovie();
+    }
+    writer_->close();
+    reserved_->discard();
+    return written;
+}
+
+std::int32_t SlideshowBuild::deleteTemporaryMovie()
+{
+    writer_->close();
+    const std::int32_t code = removeFile(temporaryMovie_.filePath());
+    if (code == 0) {
+        temporaryMovie_ = QFileInfo();
+    }
+    return code;
+}

@@ -1,0 +1,134 @@
+// Edges that move across the frame: bars, boxes, diagonals, barn doors, vees and
+// zig-zags. All of them are linear ramps in the frame's own 0..1 coordinates, so they
+// stretch with the frame and reach its far corners exactly at the end.
+#include "moviebuild/transitions/WipeShape.h"
+
+#include <cmath>
+
+namespace transitions {
+
+namespace {
+
+constexpr float kZigZagTeeth = 8;
+constexpr float kZigZagDepth = 1.0f / 16;
+
+// 0 at tooth tips, 1 at the notches between them.
+float zigZag(float along)
+{
+    return 2 * std::abs(along * kZigZagTeeth - std::floor(along * kZigZagTeeth) - 0.5f);
+}
+
+float fromMiddle(float t)
+{
+    return std::abs(t - 0.5f);
+}
+float fromNearEdge(float t)
+{
+    return std::min(t, 1 - t);
+}
+
+using Order = float (*)(float, float);
+
+Order edgeOrder(int code)
+{
+    switch (code) {
+    case 1:
+        return [](float u, float) { return u; };
+    case 2:
+        return [](float, float v) { return v; };
+    // A box grows from a corner.
+    case 3:
+        return [](float u, float v) { return std::max(u, v); };
+    case 4:
+        return [](float u, float v) { return std::max(1 - u, v); };
+    case 5:
+        return [](float u, float v) { return std::max(1 - u, 1 - v); };
+    case 6:
+        return [](float u, float v) { return std::max(u, 1 - v); };
+    // Four boxes from the corners inwards; four boxes from the quadrant centres outwards.
+    case 7:
+        return [](float u, float v) { return std::max(fromNearEdge(u), fromNearEdge(v)); };
+    case 8:
+        return [](float u, float v) {
+            const float qu = 2 * u - std::floor(2 * u);
+            const float qv = 2 * v - std::floor(2 * v);
+            return std::max(fromMiddle(qu), fromMiddle(qv));
+        };
+    // Barn doors open from the centre line.
+    case 21:
+        return [](float u, float) { return fromMiddle(u); };
+    case 22:
+        return [](float, float v) { return fromMiddle(v); };
+    // A box grows from the middle of one edge.
+    case 23:
+        return [](float u, float v) { return std::max(2 * fromMiddle(u), v); };
+    case 24:
+        return [](float u, float v) { return std::max(2 * fromMiddle(v), 1 - u); };
+    case 25:
+        return [](float u, float v) { return std::max(2 * fromMiddle(u), 1 - v); };
+    case 26:
+        return [](float u, float v) { return std::max(2 * fromMiddle(v), u); };
+    // A diagonal line crosses from one corner to the other.
+    case 41:
+        return [](float u, float v) { return u + v; };
+    case 42:
+        return [](float u, float v) { return (1 - u) + v; };
+    // Two wedges come in from opposite edges.
+    case 43:
+        return [](float u, float v) { return fromNearEdge(v) + fromMiddle(u); };
+    case 44:
+        return [](float u, float v) { return fromNearEdge(u) + fromMiddle(v); };
+    // A diagonal splits and opens towards the other two corners.
+    case 45:
+        return [](float u, float v) { return std::abs(u + v - 1); };
+    case 46:
+        return [](float u, float v) { return std::abs(u - v); };
+    // Both diagonals open at once (a cross); a diamond opens both ways.
+    case 47:
+        return [](float u, float v) { return std::min(std::abs(u - v), std::abs(u + v - 1)); };
+    case 48:
+        return [](float u, float v) { return std::abs(fromMiddle(u) + fromMiddle(v) - 0.5f); };
+    // A filled wedge travels across, its point first.
+    case 61:
+        return [](float u, float v) { return v + fromMiddle(u); };
+    case 62:
+        return [](float u, float v) { return (1 - u) + fromMiddle(v); };
+    case 63:
+        return [](float u, float v) { return (1 - v) + fromMiddle(u); };
+    case 64:
+        return [](float u, float v) { return u + fromMiddle(v); };
+    // A hollow V from the middle of one edge to the far corners opens both ways.
+    case 65:
+        return [](float u, float v) { return std::abs(2 * fromMiddle(u) + v - 1); };
+    case 66:
+        return [](float u, float v) { return std::abs(u - 2 * fromMiddle(v)); };
+    case 67:
+        return [](float u, float v) { return std::abs(2 * fromMiddle(u) - v); };
+    case 68:
+        return [](float u, float v) { return std::abs((1 - u) - 2 * fromMiddle(v)); };
+    // Zig-zag edges, alone or as barn doors.
+    case 71:
+        return [](float u, float v) { return u + kZigZagDepth * zigZag(v); };
+    case 72:
+        return [](float u, float v) { return v + kZigZagDepth * zigZag(u); };
+    case 73:
+        return [](float u, float v) { return 2 * fromMiddle(u) + 2 * kZigZagDepth * zigZag(v); };
+    case 74:
+        return [](float u, float v) { return 2 * fromMiddle(v) + 2 * kZigZagDepth * zigZag(u); };
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::optional<WipeShape> edgeWipeShape(int code, FrameSize)
+{
+    const Order order = edgeOrder(code);
+    if (order == nullptr) {
+        return std::nullopt;
+    }
+    return WipeShape { order, WipeEdge::Soft };
+}
+
+} // namespace transitions

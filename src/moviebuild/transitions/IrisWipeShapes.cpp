@@ -1,0 +1,190 @@
+// Shapes that grow from the centre of the frame. Boxes, diamonds, ovals and rounded
+// rectangles stretch with the frame; the named figures (triangles, stars, the heart, ...)
+// keep their proportions, so a circle stays round on a wide frame.
+#include "moviebuild/transitions/ShapeGauge.h"
+#include "moviebuild/transitions/WipeShape.h"
+
+#include <cmath>
+#include <memory>
+
+namespace transitions {
+
+namespace {
+
+struct Place {
+    Point2 stretched; // -1..1 across and up the frame
+    Point2 square; // -1..1 up the frame, the same unit across
+};
+
+using PlaceGauge = std::function<float(const Place&)>;
+
+// Turns a point counter-clockwise by quarter turns.
+Point2 turned(Point2 p, int quarterTurns)
+{
+    switch (quarterTurns & 3) {
+    case 1:
+        return { -p.y, p.x };
+    case 2:
+        return { -p.x, -p.y };
+    case 3:
+        return { p.y, -p.x };
+    default:
+        return p;
+    }
+}
+
+std::vector<Point2> regularPolygon(int corners, float firstAngleDegrees)
+{
+    std::vector<Point2> points;
+    for (int i = 0; i < corners; ++i) {
+        const float angle
+            = (firstAngleDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(corners))
+            * kPi / 180;
+        points.push_back({ std::cos(angle), std::sin(angle) });
+    }
+    return points;
+}
+
+std::vector<Point2> star(int points, float innerRadius)
+{
+    std::vector<Point2> outline;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float radius = (i % 2 == 0) ? 1.0f : innerRadius;
+        const float angle = kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(points);
+        outline.push_back({ radius * std::cos(angle), radius * std::sin(angle) });
+    }
+    return outline;
+}
+
+// The classic heart curve, centred on a point from which all of it is seen.
+std::vector<Point2> heart()
+{
+    constexpr int kSteps = 256;
+    std::vector<Point2> outline;
+    for (int i = 0; i < kSteps; ++i) {
+        const float t = 2 * kPi * static_cast<float>(i) / kSteps;
+        const float s = std::sin(t);
+        const float x = 16 * s * s * s;
+        const float y
+            = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        outline.push_back({ x / 16, (y + 1) / 16 });
+    }
+    return outline;
+}
+
+// A figure written pointing up, turned clockwise to point right, down or left: its gauge
+// at a point is the upright figure's gauge at that point turned back.
+PlaceGauge pointedFigure(std::vector<Point2> outline, int quarterTurns)
+{
+    auto gauge = std::make_shared<StarPolygonGauge>(std::move(outline));
+    return [gauge, quarterTurns](
+               const Place& place) { return (*gauge)(turned(place.square, quarterTurns)); };
+}
+
+// A lens between two circle arcs, pointed at its left and right ends.
+float eyeGauge(Point2 p, float halfWidth, float halfHeight)
+{
+    const float radius = (halfWidth * halfWidth + halfHeight * halfHeight) / (2 * halfHeight);
+    const float offset = radius - halfHeight;
+    return std::max(discGauge(p, { 0, offset }, radius), discGauge(p, { 0, -offset }, radius));
+}
+
+// A rectangle with round corners: the gauge of a union is the smallest of its parts'.
+float roundRectGauge(Point2 p, float halfWidth, float halfHeight, float cornerRadius)
+{
+    const float innerWidth = halfWidth - cornerRadius;
+    const float innerHeight = halfHeight - cornerRadius;
+    const float x = std::abs(p.x);
+    const float y = std::abs(p.y);
+    const float wide = std::max(x / halfWidth, y / innerHeight);
+    const float tall = std::max(x / innerWidth, y / halfHeight);
+    const float corner = discGauge({ x, y }, { innerWidth, innerHeight }, cornerRadius);
+    return std::min({ wide, tall, corner });
+}
+
+float keyholeGauge(Point2 p)
+{
+    static const StarPolygonGauge stem(
+        { { -0.16f, 0.2f }, { -0.38f, -0.95f }, { 0.38f, -0.95f }, { 0.16f, 0.2f } });
+    return std::min(discGauge(p, { 0, 0.35f }, 0.45f), stem(p));
+}
+
+PlaceGauge irisGauge(int code)
+{
+    switch (code) {
+    case 101:
+        return [](const Place& p) {
+            return std::max(std::abs(p.stretched.x), std::abs(p.stretched.y));
+        };
+    case 102:
+        return [](const Place& p) { return std::abs(p.stretched.x) + std::abs(p.stretched.y); };
+    case 103:
+        return pointedFigure(regularPolygon(3, 90), 0);
+    case 104:
+        return pointedFigure(regularPolygon(3, 90), 1);
+    case 105:
+        return pointedFigure(regularPolygon(3, 90), 2);
+    case 106:
+        return pointedFigure(regularPolygon(3, 90), 3);
+    case 107:
+    case 108:
+    case 109:
+    case 110:
+        return pointedFigure(
+            { { 0, 1 }, { -0.85f, -0.7f }, { 0, -0.35f }, { 0.85f, -0.7f } }, code - 107);
+    case 111:
+        return pointedFigure(regularPolygon(5, 90), 0);
+    case 112:
+        return pointedFigure(regularPolygon(5, 90), 2);
+    case 113:
+        return pointedFigure(regularPolygon(6, 0), 0);
+    case 114:
+        return pointedFigure(regularPolygon(6, 90), 0);
+    case 119:
+        return [](const Place& p) { return std::hypot(p.square.x, p.square.y); };
+    case 120:
+        return [](const Place& p) { return std::hypot(p.square.x / 2, p.square.y); };
+    case 121:
+        return [](const Place& p) { return std::hypot(p.square.x, p.square.y / 2); };
+    case 122:
+        return [](const Place& p) { return eyeGauge(p.square, 1, 0.45f); };
+    case 123:
+        return [](const Place& p) { return eyeGauge({ p.square.y, p.square.x }, 1, 0.45f); };
+    case 124:
+        return [](const Place& p) { return roundRectGauge(p.square, 1, 0.6f, 0.25f); };
+    case 125:
+        return [](const Place& p) { return roundRectGauge(p.square, 0.6f, 1, 0.25f); };
+    case 127:
+        return pointedFigure(star(4, 0.38f), 0);
+    case 128:
+        return pointedFigure(star(5, 0.382f), 0);
+    case 129:
+        return pointedFigure(star(6, 0.5f), 0);
+    case 130:
+        return pointedFigure(heart(), 0);
+    case 131:
+        return [](const Place& p) { return keyholeGauge(p.square); };
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::optional<WipeShape> irisWipeShape(int code, FrameSize frame)
+{
+    PlaceGauge gauge = irisGauge(code);
+    if (!gauge) {
+        return std::nullopt;
+    }
+    const float aspect = frame.height > 0 ? frame.width / frame.height : 1;
+    auto order = [gauge = std::move(gauge), aspect](float u, float v) {
+        Place place;
+        place.stretched = { 2 * u - 1, 1 - 2 * v };
+        place.square = { place.stretched.x * aspect, place.stretched.y };
+        return gauge(place);
+    };
+    return WipeShape { std::move(order), WipeEdge::Soft };
+}
+
+} // namespace transitions
