@@ -238,6 +238,24 @@ void WindowTVQ::ResetTabIndexes()
     }
 }
 
+void WindowTVQ::AddControl(QWidget* control)
+{
+    layoutControls_.append(control);
+}
+
+qint32 WindowTVQ::ControlCount() const
+{
+    return static_cast<qint32>(layoutControls_.size());
+}
+
+QWidget* WindowTVQ::Control(qint32 index) const
+{
+    if (index < 0 || index >= layoutControls_.size()) {
+        return nullptr;
+    }
+    return layoutControls_.at(index);
+}
+
 void WindowTVQ::ActivateDeactivate()
 {
     const QList<QPointer<QWidget>> controls = controlsOf(this);

@@ -77,6 +77,13 @@ public:
     // Tab order follows the order in which the controls were created.
     virtual void ResetTabIndexes();
 
+    // The controls of the window's layout by control index, in the order the layout
+    // created them (QObject::children() changes its order when a control is raised).
+    // A control deleted since counts on, as nullptr.
+    void AddControl(QWidget* control);
+    [[nodiscard]] qint32 ControlCount() const;
+    [[nodiscard]] QWidget* Control(qint32 index) const;
+
     // The commands of the menu items "WindowMinimize", "WindowZoom" and "FileClose";
     // each reports the command as handled.
     virtual bool _WindowMinimize_Action();
@@ -175,6 +182,8 @@ private:
     bool menuBindingScheduled_ = false;
     // Floating windows that ShowWithinTVQ hid, in the order it hid them.
     QList<QPointer<QWidget>> HiddenWindowHandles;
+    // The layout's controls in creation order.
+    QList<QPointer<QWidget>> layoutControls_;
     // Ends a live resize once the user lets go of the window edge.
     QTimer liveResizeEnd_;
 };

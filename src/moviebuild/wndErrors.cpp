@@ -2,10 +2,10 @@
 
 #include "controls/ListBoxStriped.h"
 #include "foundation/MenuHelpers.h"
+#include "foundation/SystemFonts.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
 
 namespace {
 
@@ -13,8 +13,6 @@ constexpr int kContentWidth = 423;
 constexpr int kContentHeight = 249;
 constexpr int kMinimumSide = 64;
 constexpr int kRowHeightPixels = 18;
-// The desktop's small system font.
-constexpr int kSmallFontPixels = 11;
 
 } // namespace
 
@@ -27,9 +25,7 @@ wndErrors::wndErrors(QWidget* parent)
 
     lstErrors = new ListBoxStriped(content);
     lstErrors->setObjectName(QStringLiteral("lstErrors"));
-    QFont small = lstErrors->font();
-    small.setPixelSize(kSmallFontPixels);
-    lstErrors->setFont(small);
+    GlobalMethods::SetLayoutFont(lstErrors, GlobalMethods::kSmallSystemFontPixels);
     lstErrors->SetDefaultRowHeight(kRowHeightPixels);
     lstErrors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstErrors->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

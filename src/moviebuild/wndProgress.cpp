@@ -1,11 +1,11 @@
 #include "moviebuild/wndProgress.h"
 
+#include "foundation/SystemFonts.h"
+#include "foundation/ThreadTVQ.h"
 #include "moviebuild/ProgressReporter.h"
 #include "moviebuild/wndErrors.h"
-#include "foundation/ThreadTVQ.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,9 +17,8 @@ namespace {
 
 constexpr int kSheetWidth = 432;
 constexpr int kSheetHeight = 104;
-// The desktop's system and small system fonts.
-constexpr int kSystemFontPixels = 13;
-constexpr int kSmallFontPixels = 11;
+using GlobalMethods::kSmallSystemFontPixels;
+using GlobalMethods::kSystemFontPixels;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, int fontPixels)
 {
@@ -28,9 +27,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, i
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(false);
-    QFont font = label->font();
-    font.setPixelSize(fontPixels);
-    label->setFont(font);
+    GlobalMethods::SetLayoutFont(label, fontPixels);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     label->setPalette(palette);
@@ -65,19 +62,17 @@ wndProgress::wndProgress(QWidget* parent)
     btnCancel = new QPushButton(QStringLiteral("Cancel"), content);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(332, 34, 80, 20);
-    QFont buttonFont = btnCancel->font();
-    buttonFont.setPixelSize(kSystemFontPixels);
-    btnCancel->setFont(buttonFont);
+    GlobalMethods::SetLayoutFont(btnCancel, kSystemFontPixels);
     // Neither Return nor Escape may press it.
     btnCancel->setAutoDefault(false);
     btnCancel->setDefault(false);
     connect(btnCancel, &QPushButton::clicked, this, &wndProgress::btnCancel_Action);
 
-    lblStatus = makeLabel(
-        content, QStringLiteral("My Status Message"), QRect(20, 58, 392, 13), kSmallFontPixels);
+    lblStatus = makeLabel(content, QStringLiteral("My Status Message"), QRect(20, 58, 392, 13),
+        kSmallSystemFontPixels);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblMiniStatus = makeLabel(content, QStringLiteral("My Alternative Status Message"),
-        QRect(20, 75, 392, 13), kSmallFontPixels);
+        QRect(20, 75, 392, 13), kSmallSystemFontPixels);
     lblMiniStatus->setObjectName(QStringLiteral("lblMiniStatus"));
 
     const ProgressReporter* reporter = reporter_.get();

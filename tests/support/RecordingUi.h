@@ -3,6 +3,7 @@
 #include "foundation/Beep.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MessageBox.h"
+#include "foundation/QuitRequest.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -12,10 +13,13 @@
 #include <deque>
 
 // Stands in for the person at the screen while it lives: records every message box,
-// question, file dialog and beep, answers questions and dialogs from preset queues
+// question, file dialog, beep and quit request, answers questions and dialogs from preset queues
 // (questions with the action button, dialogs with "cancelled" once a queue is empty),
 // and puts the previous presenters back when it goes.
-class RecordingUi final : public MessagePresenter, public FileDialogPresenter, public BeepPlayer {
+class RecordingUi final : public MessagePresenter,
+                          public FileDialogPresenter,
+                          public BeepPlayer,
+                          public QuitRequester {
 public:
     struct FileDialogRequest {
         enum class Kind { Open, Save, Folder } kind;
@@ -29,12 +33,14 @@ public:
         : previousMessages_(MessagePresenter::install(this))
         , previousDialogs_(FileDialogPresenter::install(this))
         , previousBeep_(BeepPlayer::install(this))
+        , previousQuit_(QuitRequester::install(this))
     { }
     ~RecordingUi() override
     {
         MessagePresenter::install(previousMessages_);
         FileDialogPresenter::install(previousDialogs_);
         BeepPlayer::install(previousBeep_);
+        QuitRequester::install(previousQuit_);
     }
     RecordingUi(const RecordingUi&) = delete;
     RecordingUi& operator=(const RecordingUi&) = delete;
@@ -45,6 +51,7 @@ public:
     QList<QWidget*> questionWindows;
     QList<FileDialogRequest> fileDialogs;
     int beeps = 0;
+    int quitRequests = 0;
 
     // The next answers; an empty queue answers questions with the action button and
     // dialogs as cancelled.
@@ -82,6 +89,8 @@ public:
 
     void beep() override { ++beeps; }
 
+    void requestQuit() override { ++quitRequests; }
+
 private:
     template <typename T> static T pop(std::deque<T>& queue, T fallback)
     {
@@ -96,4 +105,5 @@ private:
     MessagePresenter* previousMessages_;
     FileDialogPresenter* previousDialogs_;
     BeepPlayer* previousBeep_;
+    QuitRequester* previousQuit_;
 };
