@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # speech output (optional for the build) and an engine that works offline
+  qt6-speech-dev qt6-speech-flite-plugin
   # FFmpeg libraries, and the ffmpeg program the benchmarks compare against
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   # tests

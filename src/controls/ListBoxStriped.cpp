@@ -1,5 +1,6 @@
 #include "controls/ListBoxStriped.h"
 
+#include "controls/KeyCharacter.h"
 #include "controls/ListBoxStripedColumnWidths.h"
 #include "foundation/GlobalMethodsState.h"
 #include "foundation/MenuHelpers.h"
@@ -58,45 +59,6 @@ int blend(int top, int bottom, int i, int h)
 {
     const double value = top * static_cast<double>(h - i) / h + bottom * static_cast<double>(i) / h;
     return std::clamp(static_cast<int>(value), 0, 255);
-}
-
-// The key as the one character the list's handlers see: the desktop's control
-// characters for the keys that type none.
-QString keyCharacter(const QKeyEvent& event)
-{
-    const auto control = [](int code) { return QString(QChar(code)); };
-    switch (event.key()) {
-    case Qt::Key_Home:
-        return control(1);
-    case Qt::Key_Enter:
-        return control(3);
-    case Qt::Key_End:
-        return control(4);
-    case Qt::Key_Backspace:
-        return control(8);
-    case Qt::Key_Tab:
-        return control(9);
-    case Qt::Key_PageUp:
-        return control(11);
-    case Qt::Key_PageDown:
-        return control(12);
-    case Qt::Key_Return:
-        return control(13);
-    case Qt::Key_Escape:
-        return control(27);
-    case Qt::Key_Left:
-        return control(28);
-    case Qt::Key_Right:
-        return control(29);
-    case Qt::Key_Up:
-        return control(30);
-    case Qt::Key_Down:
-        return control(31);
-    case Qt::Key_Delete:
-        return control(127);
-    default:
-        return event.text().left(1);
-    }
 }
 
 bool isSearchCharacter(const QString& key)

@@ -2,6 +2,7 @@
 
 #include "foundation/CanvasControl.h"
 #include "foundation/ColumnRelayoutControl.h"
+#include "foundation/MenuCommandControl.h"
 #include "foundation/MenuHelpers.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/TagValueCodec.h"
@@ -457,6 +458,14 @@ void WindowTVQ::Event_EnableMenuItems()
         }
     }
 
+    if (MenuCommandControl* control = focusedMenuControl()) {
+        control->Event_EnableMenuItems([this](const QString& name, bool enabled) {
+            for (QAction* action : menuItemsNamed(name)) {
+                action->setEnabled(enabled);
+            }
+        });
+    }
+
     const Qt::WindowFlags flags = windowFlags();
     const auto enableNamed = [this](const QString& name) {
         for (QAction* action : menuItemsNamed(name)) {
@@ -548,6 +557,10 @@ void WindowTVQ::bindMenus()
                 menu, &QMenu::aboutToShow, this, &WindowTVQ::runMenuEnabling, Qt::UniqueConnection);
         }
         const QString name = action->objectName();
+        if (!name.isEmpty() && action->menu() == nullptr) {
+            connect(action, &QAction::triggered, this, &WindowTVQ::offerMenuItemToFocusedControl,
+                Qt::UniqueConnection);
+        }
         if (name == kMinimizeItem) {
             connect(action, &QAction::triggered, this, &WindowTVQ::_WindowMinimize_Action,
                 Qt::UniqueConnection);
@@ -558,6 +571,29 @@ void WindowTVQ::bindMenus()
             connect(action, &QAction::triggered, this, &WindowTVQ::_FileClose_Action,
                 Qt::UniqueConnection);
         }
+    }
+}
+
+MenuCommandControl* WindowTVQ::focusedMenuControl() const
+{
+    // The focus may sit in an editor inside the control (a line edit in a field).
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr && w->window() == this;
+         w = w->parentWidget()) {
+        if (auto* control = dynamic_cast<MenuCommandControl*>(w)) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+void WindowTVQ::offerMenuItemToFocusedControl()
+{
+    const auto* action = qobject_cast<const QAction*>(sender());
+    MenuCommandControl* control = focusedMenuControl();
+    if (action != nullptr && control != nullptr) {
+        // What the control answers is done; the window's own handlers of the item
+        // answer what it does not.
+        static_cast<void>(control->MenuItemAction(action->objectName()));
     }
 }
 

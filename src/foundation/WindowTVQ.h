@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class MenuCommandControl;
 class QAction;
 class QCloseEvent;
 class QMoveEvent;
@@ -115,8 +116,9 @@ public:
     virtual void SetWaitWidthHeightTVQ(const QString& width, const QString& height);
     virtual void SetWaitTopLeftTVQ(const QString& top, const QString& left);
 
-    // Runs the menu enabling now: the three window commands follow the window's buttons,
-    // then EnableMenuItems is raised. It also runs by itself whenever one of the
+    // Runs the menu enabling now: the focused control sets the items it answers (see
+    // MenuCommandControl), the three window commands follow the window's buttons, then
+    // EnableMenuItems is raised. It also runs by itself whenever one of the
     // window's menus is about to show, when the window becomes active, and before a key
     // press that may be one of its menu items' shortcuts.
     void runMenuEnabling();
@@ -166,6 +168,10 @@ private:
     void ActivateDeactivate();
     void FixTopLeftTVQ(std::int32_t& top, std::int32_t& left) const;
     void FixWidthHeightTVQ(std::int32_t& width, std::int32_t& height);
+
+    // The control with the keyboard focus in this window, when it answers menu items.
+    [[nodiscard]] MenuCommandControl* focusedMenuControl() const;
+    void offerMenuItemToFocusedControl();
 
     [[nodiscard]] QList<QAction*> menuActions() const;
     [[nodiscard]] QList<QAction*> menuItemsNamed(const QString& name) const;

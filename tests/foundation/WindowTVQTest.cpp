@@ -2,6 +2,7 @@
 
 #include "foundation/CanvasControl.h"
 #include "foundation/ColumnRelayoutControl.h"
+#include "foundation/MenuCommandControl.h"
 #include "foundation/MenuHelpers.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/ToolbarActivationControl.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -497,6 +499,64 @@ TEST(WindowTVQ, ClosingShowsAgainOnlyTheFloatingWindowsItHid)
     EXPECT_TRUE(sheet->close());
     EXPECT_TRUE(shownPalette.isVisible());
     EXPECT_FALSE(hiddenPalette.isVisible());
+}
+
+// A control that answers the menu item "Answered" while it has the focus.
+class FakeMenuControl : public QLineEdit, public MenuCommandControl {
+public:
+    FakeMenuControl(QWidget* parent, QStringList* log)
+        : QLineEdit(parent)
+        , log_(log)
+    { }
+    void Event_EnableMenuItems(const MenuItemEnabler& setEnabled) override
+    {
+        *log_ << "control enables";
+        setEnabled(QStringLiteral("Answered"), true);
+    }
+    bool MenuItemAction(const QString& itemName) override
+    {
+        *log_ << "control " + itemName;
+        return itemName == QStringLiteral("Answered");
+    }
+
+private:
+    QStringList* log_;
+};
+
+TEST(WindowTVQ, FocusedControlAnswersMenuItemsFirst)
+{
+    auto* window = new RecordingWindow;
+    const QPointer<RecordingWindow> guard(window);
+    QMenu* edit = window->menuBar()->addMenu(QStringLiteral("Edit"));
+    QAction* answered = GlobalMethods::AppendTVQ(edit, QStringLiteral("Answered"), QVariant(),
+        false, QImage(), false, QStringLiteral("Answered"), false);
+    auto* central = new QWidget(window);
+    auto* layout = new QVBoxLayout(central);
+    auto* control = new FakeMenuControl(central, &window->events);
+    auto* plain = new QLineEdit(central);
+    layout->addWidget(control);
+    layout->addWidget(plain);
+    window->setCentralWidget(central);
+    ASSERT_TRUE(showAndActivate(window));
+    control->setFocus();
+    ASSERT_TRUE(waitFor([&] { return control->hasFocus(); }));
+
+    window->events.clear();
+    window->runMenuEnabling();
+    EXPECT_EQ(window->events, QStringList({ "control enables", "EnableMenuItems" }));
+    EXPECT_TRUE(answered->isEnabled());
+    window->events.clear();
+    answered->trigger();
+    EXPECT_EQ(window->events, QStringList({ "control Answered" }));
+
+    plain->setFocus();
+    ASSERT_TRUE(waitFor([&] { return plain->hasFocus(); }));
+    window->events.clear();
+    window->runMenuEnabling();
+    answered->trigger();
+    EXPECT_EQ(window->events, QStringList({ "EnableMenuItems" })) << "only while it has the focus";
+    EXPECT_FALSE(answered->isEnabled());
+    delete guard.data();
 }
 
 } // namespace
