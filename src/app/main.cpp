@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "foundation/LeftoverTemporaryFiles.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillreel"));
+    const auto runLock = LeftoverTemporaryFiles::claimRunAndRemoveLeftovers();
     App app;
     QTextStream(stdout) << "Quillreel: the application window is not built yet.\n";
     return 0;

@@ -7,18 +7,11 @@
 #include "foundation/MessageBox.h"
 #include "foundation/SafeFileReplacement.h"
 #include "foundation/TagValueCodec.h"
+#include "platform/files/RegularFile.h"
 #include "platform/system/DebugLog.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QList>
-
-#include <cstdint>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace appPreferences {
 
@@ -39,45 +32,6 @@ QString& unreadableFile()
 QString eol()
 {
     return ErrorCodeHandler::LineEnd();
-}
-
-struct ReadResult {
-    QByteArray bytes;
-    int errnoValue = 0;
-};
-
-ReadResult readWholeFile(const QString& path)
-{
-    ReadResult result;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.errnoValue = errno;
-        return result;
-    }
-    char buffer[16384];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result.errnoValue = errno;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        if (result.bytes.size() + got > kMaxPreferencesBytes) {
-            result.errnoValue = EFBIG;
-            break;
-        }
-        result.bytes.append(buffer, static_cast<qsizetype>(got));
-    }
-    ::close(fd);
-    if (result.errnoValue != 0) {
-        result.bytes.clear();
-    }
-    return result;
 }
 
 QString value(const QByteArray& section, const char* key)
@@ -202,24 +156,6 @@ QByteArray preferencesText()
     return text.toUtf8();
 }
 
-// Writes all of bytes to fd; the errno of the failure, or 0.
-int writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t done
-            = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        written += done;
-    }
-    return 0;
-}
-
 } // namespace
 
 void Load()
@@ -228,7 +164,8 @@ void Load()
     const QFileInfo file = GlobalPreferences::GetPreferencesFile();
     QByteArray text;
     if (!file.filePath().isEmpty() && file.exists()) {
-        const ReadResult read = readWholeFile(file.filePath());
+        const PosixFiles::FileContent read
+            = PosixFiles::readRegularFile(file.filePath(), kMaxPreferencesBytes);
         if (read.errnoValue != 0) {
             unreadableFile() = file.absoluteFilePath();
             GlobalMethods::MsgBoxUTF8(
@@ -252,37 +189,8 @@ void Load()
 
 void Save()
 {
-    QByteArray pattern = QFile::encodeName(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("quillreel-prefs-XXXXXX")));
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        GlobalMethods::MsgBoxUTF8(
-            QStringLiteral("Failed to create a temporary file to write the preferences to.") + eol()
-                + eol()
-                + ErrorCodeHandler::RetrieveFolderItemErrMsg(
-                    ErrorCodeHandler::FileErrorCodeFromErrno(errno), false),
-            false);
-        return;
-    }
-    const QFileInfo temp(QFile::decodeName(pattern));
-    const auto discardTemp = [&temp] { QFile::remove(temp.filePath()); };
-
-    const int writeError = writeAll(fd, preferencesText());
-    const int closeError = ::close(fd) != 0 ? errno : 0;
-    if (writeError != 0 || closeError != 0) {
-        discardTemp();
-        const std::int32_t code
-            = ErrorCodeHandler::FileErrorCodeFromErrno(writeError != 0 ? writeError : closeError);
-        GlobalMethods::MsgBoxUTF8(QStringLiteral("Failed to save preferences to disk.") + eol()
-                + eol() + QStringLiteral("Error Code: ")
-                + ErrorCodeHandler::RetrieveFolderItemErrMsg(code, true),
-            false);
-        return;
-    }
-
     const QFileInfo destination = GlobalPreferences::GetPreferencesFile();
     if (destination.filePath().isEmpty()) {
-        discardTemp();
         GlobalMethods::MsgBoxUTF8(QStringLiteral("Failed to save preferences file as a folder item "
                                                  "for the destination could not be created.")
                 + eol() + eol()
@@ -292,14 +200,14 @@ void Save()
         return;
     }
     if (!unreadableFile().isEmpty() && destination.absoluteFilePath() == unreadableFile()) {
-        discardTemp();
         System::DebugLog(QStringLiteral("Preferences not saved: ") + destination.absoluteFilePath()
             + QStringLiteral(" could not be read at start-up and is left as it is."));
         return;
     }
-    if (!GlobalMethods::ApplyTempFile(temp, destination, false)) {
-        discardTemp();
-    }
+    // Written straight into the file that replaces the old one; the replacement reports
+    // its own failures.
+    (void)GlobalMethods::ApplyTempFile(preferencesText(), destination, false,
+        QStringLiteral("Failed to save preferences to disk."));
 }
 
 } // namespace appPreferences

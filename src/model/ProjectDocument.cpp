@@ -110,12 +110,28 @@ void readSettings(ProjectModel& project, const QString& settings)
     project.mySoundVend = SetStringWithDefault(value("mySoundVend"), kDefaultSoundVend);
 }
 
+const QString kKeepFilesInPlace = QStringLiteral(
+    "Please ensure all source files remain in the same position on the hard drive when using "
+    "projects.");
+
+// A document whose pictures have all gone can hold thousands of slides; one box each would
+// keep the user clicking for hours. The first few are named, the rest summed up.
+constexpr int kNamedDiscards = 5;
+
 QString discardedMessage(const QRLSlide& slide)
 {
     return QStringLiteral("The slide \"") + slide.sName
         + QStringLiteral("\" was discarded as its source file was not found.") + kLineEnd + kLineEnd
-        + QStringLiteral("Please ensure all source files remain in the same position on the hard "
-                         "drive when using projects.");
+        + kKeepFilesInPlace;
+}
+
+QString moreDiscardedMessage(qsizetype count)
+{
+    const QString statement = count == 1
+        ? QStringLiteral("1 more slide was discarded as its source file was not found.")
+        : QStringLiteral("%1 more slides were discarded as their source files were not found.")
+              .arg(count);
+    return statement + kLineEnd + kLineEnd + kKeepFilesInPlace;
 }
 
 void readSlides(ProjectModel& project, const QString& slidesText)
@@ -124,11 +140,14 @@ void readSlides(ProjectModel& project, const QString& slidesText)
     pieces.removeFirst(); // the text before the first slide
 
     std::unordered_set<std::int32_t> idsInUse;
+    qsizetype discarded = 0;
     for (const QString& piece : pieces) {
         QRLSlide slide;
         slide.setupFromXML(piece);
         if (slide.mFile.filePath().isEmpty() || !slide.mFile.exists()) {
-            GlobalMethods::MsgBoxUTF8(discardedMessage(slide), false);
+            if (++discarded <= kNamedDiscards) {
+                GlobalMethods::MsgBoxUTF8(discardedMessage(slide), false);
+            }
             continue;
         }
         // Each call issues an ID above the last (or, at the 32-bit limit, one no
@@ -139,6 +158,9 @@ void readSlides(ProjectModel& project, const QString& slidesText)
         idsInUse.insert(slide.UniqueID);
         project.xSlides.push_back(std::make_shared<QRLSlide>(slide.duplicateMe()));
         project.addUpdateFrameRow(slide.UniqueID);
+    }
+    if (discarded > kNamedDiscards) {
+        GlobalMethods::MsgBoxUTF8(moreDiscardedMessage(discarded - kNamedDiscards), false);
     }
     if (!idsInUse.empty()) {
         project.iTotalSlideCount = *std::max_element(idsInUse.begin(), idsInUse.end());

@@ -14,15 +14,17 @@ namespace ProjectDocument {
 // the row order; a row whose unique ID names no slide is left out.
 [[nodiscard]] QString documentText(const ProjectModel& project);
 
-// Writes the document to `destination` through a temporary file that then
-// replaces it, so a failure leaves an existing document as it was. Every failure
-// is shown to the user; false when the document was not written.
+// Writes the document into a new file beside `destination` that then replaces it
+// (through a symbolic link, the file it leads to), so a failure leaves an existing
+// document as it was. Every failure is shown to the user, naming where the unsaved
+// document was kept; false when the document was not written.
 [[nodiscard]] bool save(const ProjectModel& project, const QFileInfo& destination);
 
 // Fills an empty project from a document's text (the empty text for a new
 // project): every setting, with its default when missing, then every slide whose
 // picture file still exists, each with a unique ID of its own and a row, in
-// document order. A dropped slide is named in a message. Values that would break
+// document order. A dropped slide is named in a message; past the first few, the
+// rest are counted in one message. Values that would break
 // a build later (a movie side below 1, a frame rate that is not a positive
 // number, a negative duration) are brought into range.
 void load(ProjectModel& project, const QString& text);

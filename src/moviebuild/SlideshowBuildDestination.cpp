@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -38,10 +37,17 @@ SlideshowBuildDestination::~SlideshowBuildDestination()
 std::int32_t SlideshowBuildDestination::reserve(const QString& destinationPath)
 {
     discard();
-    const QByteArray destination = QFile::encodeName(QFileInfo(destinationPath).absoluteFilePath());
-    if (destinationPath.isEmpty() || destination.endsWith('/')) {
+    if (destinationPath.isEmpty() || destinationPath.endsWith(QLatin1Char('/'))) {
         return ErrorCodeHandler::FileErrorCodeFromErrno(EINVAL);
     }
+    // A destination that is a symbolic link has the file it leads to replaced, in that
+    // file's folder, and stays a link; one that leads nowhere is refused.
+    const PosixFiles::ResolvedDestination resolved
+        = PosixFiles::resolveDestination(destinationPath);
+    if (resolved.errnoValue != 0) {
+        return ErrorCodeHandler::DestinationErrorCodeFromErrno(resolved.errnoValue);
+    }
+    const QByteArray destination = QFile::encodeName(resolved.path);
     // A folder in the destination's place can never be replaced by a movie.
     struct stat existing { };
     if (::stat(destination.constData(), &existing) == 0 && S_ISDIR(existing.st_mode)) {

@@ -6,8 +6,9 @@
 
 // The finished movie's way to its destination: a new file created exclusively in the
 // destination's folder takes the flattened movie, and only a complete movie is renamed
-// over the destination, which keeps its mode, owner and group. Until then the old
-// destination stays as it was, and a reservation that is dropped removes its file.
+// over the destination, which keeps its mode, owner and group. A destination that is a
+// symbolic link stands for the file it finally leads to, and stays a link. Until then the
+// old destination stays as it was, and a reservation that is dropped removes its file.
 class SlideshowBuildDestination {
 public:
     SlideshowBuildDestination() = default;

@@ -6,7 +6,10 @@
 #include "foundation/FileReferences.h"
 #include "foundation/GlobalPreferences.h"
 #include "foundation/TagValueCodec.h"
+#include "support/HostileFiles.h"
 #include "support/RecordingUi.h"
+#include "support/TempDir.h"
+#include "support/TimeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <sys/stat.h>
 
 namespace {
 
@@ -291,6 +296,44 @@ TEST_F(Preferences, FolderInPlaceOfTheFileIsReportedWithItsError)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages.at(0).endsWith(ErrorCodeHandler::RetrieveFolderItemErrMsg(
         ErrorCodeHandler::FileErrorCodeFromErrno(EISDIR), false)));
+}
+
+TEST_F(Preferences, AFifoOrDeviceInPlaceOfTheFileIsReportedWithoutBlocking)
+{
+    using namespace std::chrono_literals;
+    TempDir scratch;
+    HostileFiles hostile(scratch.path());
+    ASSERT_TRUE(hostile.isValid());
+    ASSERT_TRUE(QDir().mkpath(config.folder()));
+    for (const auto& c : hostile.all()) {
+        SCOPED_TRACE(c.kind);
+        ui.messages.clear();
+        QFile::remove(configFile());
+        ASSERT_TRUE(QFile::link(c.path, configFile()));
+        runWithinTimeLimit(c.kind, 5s, [] { appPreferences::Load(); });
+        expectDefaults();
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_TRUE(ui.messages.at(0).endsWith(ErrorCodeHandler::RetrieveFolderItemErrMsg(
+            ErrorCodeHandler::FileErrorCodeFromErrno(c.refusal), false)));
+    }
+}
+
+TEST_F(Preferences, ALinkedFileIsWrittenThroughAndStaysALink)
+{
+    // Settings kept elsewhere and linked into place, as many users keep them.
+    const QString kept = config.file(QStringLiteral("dotfiles/quillreel.xml"));
+    ASSERT_TRUE(write(kept, kDefaultsFile));
+    ASSERT_TRUE(QFile::link(QStringLiteral("dotfiles/quillreel.xml"), configFile()));
+    appPreferences::Load();
+    GlobalPreferences::winPrefsToolbarView = 7;
+
+    appPreferences::Save();
+
+    EXPECT_TRUE(read(kept).contains("<winPrefsToolbarView>7</winPrefsToolbarView>"));
+    struct stat link { };
+    ASSERT_EQ(::lstat(QFile::encodeName(configFile()).constData(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(Preferences, MissingConfigurationFolderIsReportedAtSave)

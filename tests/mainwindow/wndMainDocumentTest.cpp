@@ -4,6 +4,7 @@
 #include "model/ProjectDocument.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
+#include "support/TempFolderScope.h"
 
 #include <QFile>
 #include <QPointer>
@@ -128,6 +129,7 @@ TEST(wndMainDocument, SaveWithoutWindowUpdateOrThatFailsLeavesTheWindow)
     RecordingUi ui;
     RecordingHost host;
     TempDir dir;
+    const TempFolderScope temp; // where the unsaved document is kept
     const auto window = newProject(2);
     window->SetWindowModifiedTVQ(true);
 

@@ -383,3 +383,47 @@ TEST(ProjectDocument, SlidesWithoutTheirPictureAreDiscarded)
     EXPECT_EQ(empty.rowCount(), 0);
     EXPECT_EQ(empty.iTotalSlideCount, 9);
 }
+
+TEST(ProjectDocument, ManyDiscardedSlidesRaiseAHandfulOfMessages)
+{
+    TempDir dir;
+    const QString kept = existingFile(dir, QStringLiteral("kept.png"));
+    const QString advice = QStringLiteral("\n\nPlease ensure all source files remain in the same "
+                                          "position on the hard drive when using projects.");
+    const struct {
+        int discarded;
+        int messages;
+        QString summary;
+    } cases[] = {
+        { 5, 5, QString() },
+        { 6, 6,
+            QStringLiteral("1 more slide was discarded as its source file was not found.")
+                + advice },
+        { 100000, 6,
+            QStringLiteral("99995 more slides were discarded as their source files were not found.")
+                + advice },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.discarded);
+        QString text = QStringLiteral("<root><slides>");
+        for (int i = 0; i < c.discarded; ++i) {
+            text += QStringLiteral("<slide><sName>n%1</sName></slide>").arg(i);
+        }
+        text += QStringLiteral("<slide><mFile>%1</mFile></slide></slides></root>").arg(kept);
+        RecordingUi ui;
+        ProjectModel project;
+        ProjectDocument::load(project, text);
+
+        ASSERT_EQ(ui.messages.size(), c.messages);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(ui.messages[i],
+                QStringLiteral("The slide \"n%1\" was discarded as its source file was not found.")
+                        .arg(i)
+                    + advice);
+        }
+        if (!c.summary.isEmpty()) {
+            EXPECT_EQ(ui.messages.last(), c.summary);
+        }
+        EXPECT_EQ(project.rowCount(), 1);
+    }
+}

@@ -1,47 +1,20 @@
 #include "platform/files/AtomicReplace.h"
 
-#include <QByteArray>
-#include <QFile>
+#include "platform/files/UniqueFd.h"
 
-#include <array>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace PosixFiles {
 
 namespace {
-
-// Closes a descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd)
-        : fd_(fd)
-    { }
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool valid() const { return fd_ >= 0; }
-    // Closes now and reports close's own failure (a late write error shows up there).
-    [[nodiscard]] int closeNow()
-    {
-        const int fd = std::exchange(fd_, -1);
-        return (fd >= 0 && ::close(fd) != 0) ? errno : 0;
-    }
-    void reset()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_;
-};
 
 int writeAll(int fd, const char* data, size_t size)
 {
@@ -59,29 +32,6 @@ int writeAll(int fd, const char* data, size_t size)
     return 0;
 }
 
-// Copies everything from `in` to `out`; 0 or the errno of the failing call, with
-// `readFailed` telling which side failed.
-int copyContent(int in, int out, bool& readFailed)
-{
-    std::array<char, 64 * 1024> buffer {};
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            readFailed = true;
-            return errno;
-        }
-        if (got == 0) {
-            return 0;
-        }
-        if (const int err = writeAll(out, buffer.data(), static_cast<size_t>(got)); err != 0) {
-            return err;
-        }
-    }
-}
-
 QByteArray folderOf(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -93,10 +43,32 @@ QByteArray folderOf(const QByteArray& path)
 
 void syncFolder(const QByteArray& folder)
 {
-    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) {
         (void)::fsync(dir.get());
     }
+}
+
+// Gives the new file the old one's owner, group and mode; a new file gets what any new
+// file of the user gets.
+int takeAttributes(int fd, const struct stat* old)
+{
+    mode_t mode = 0666U & ~static_cast<mode_t>(currentUmask());
+    if (old != nullptr) {
+        // Owner and group first: a change of owner clears set-id bits that the mode
+        // below then puts back. Refusals are not failures: a user who may not give the
+        // file away still gets the new content.
+        struct stat made { };
+        if (::fstat(fd, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
+            if (::fchown(fd, old->st_uid, old->st_gid) != 0 && made.st_gid != old->st_gid) {
+                (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+            }
+        }
+        if ((old->st_mode & 07777U) != 0) {
+            mode = old->st_mode & 07777U;
+        }
+    }
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -118,49 +90,66 @@ unsigned int currentUmask()
     return 022U;
 }
 
-ReplaceOutcome replaceWithCopyOf(const QString& sourcePath, const QString& destPath)
+ResolvedDestination resolveDestination(const QString& path)
+{
+    ResolvedDestination resolved;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty() || name.endsWith('/')) {
+        resolved.errnoValue = name.isEmpty() ? ENOENT : EISDIR;
+        return resolved;
+    }
+    struct stat found { };
+    if (::lstat(name.constData(), &found) != 0) {
+        if (errno != ENOENT) {
+            resolved.errnoValue = errno;
+            return resolved;
+        }
+        resolved.path = QFileInfo(path).absoluteFilePath();
+        return resolved;
+    }
+    resolved.exists = true;
+    if (!S_ISLNK(found.st_mode)) {
+        resolved.path = QFileInfo(path).absoluteFilePath();
+        return resolved;
+    }
+    // Resolved once; everything after works on the target, so a link changed meanwhile
+    // changes nothing.
+    char target[PATH_MAX];
+    if (::realpath(name.constData(), target) == nullptr) {
+        resolved.errnoValue = errno;
+        resolved.exists = false;
+        return resolved;
+    }
+    resolved.path = QFile::decodeName(target);
+    return resolved;
+}
+
+ReplaceOutcome replaceWithContent(const QString& destPath, const QByteArray& content)
 {
     ReplaceOutcome outcome;
-    const QByteArray source = QFile::encodeName(sourcePath);
-    const QByteArray dest = QFile::encodeName(destPath);
-    if (dest.isEmpty()) {
-        outcome.failedStage = ReplaceStage::CreateBeside;
-        outcome.errnoValue = ENOENT;
+    const ResolvedDestination resolved = resolveDestination(destPath);
+    if (resolved.errnoValue != 0) {
+        outcome.failedStage = ReplaceStage::Resolve;
+        outcome.errnoValue = resolved.errnoValue;
         return outcome;
     }
+    outcome.replacedPath = resolved.path;
+    const QByteArray dest = QFile::encodeName(resolved.path);
 
-    // The old file's attributes; a link is followed so the new file gets the mode of
-    // what the link named, not a link's 0777.
+    // The old file's attributes (a link in the path is followed, so the new file gets
+    // the mode of what the link named, not a link's 0777).
     struct stat old { };
     if (::stat(dest.constData(), &old) == 0) {
         outcome.destinationExisted = true;
     } else if (errno != ENOENT) {
-        outcome.failedStage = ReplaceStage::CreateBeside;
+        outcome.failedStage = ReplaceStage::Resolve;
         outcome.errnoValue = errno;
-        return outcome;
-    }
-
-    Fd in(::open(source.constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) {
-        outcome.failedStage = ReplaceStage::ReadSource;
-        outcome.errnoValue = errno;
-        return outcome;
-    }
-    struct stat sourceStat { };
-    if (::fstat(in.get(), &sourceStat) != 0) {
-        outcome.failedStage = ReplaceStage::ReadSource;
-        outcome.errnoValue = errno;
-        return outcome;
-    }
-    if (outcome.destinationExisted && sourceStat.st_dev == old.st_dev
-        && sourceStat.st_ino == old.st_ino) {
-        outcome.sameFile = true;
         return outcome;
     }
 
     const QByteArray folder = folderOf(dest);
     QByteArray pattern = folder + (folder.endsWith('/') ? "" : "/") + ".quillreel-XXXXXX";
-    Fd out(::mkostemp(pattern.data(), O_CLOEXEC));
+    UniqueFd out(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!out.valid()) {
         outcome.failedStage = ReplaceStage::CreateBeside;
         outcome.errnoValue = errno;
@@ -174,41 +163,56 @@ ReplaceOutcome replaceWithCopyOf(const QString& sourcePath, const QString& destP
         return outcome;
     };
 
-    bool readFailed = false;
-    if (const int err = copyContent(in.get(), out.get(), readFailed); err != 0) {
-        return fail(readFailed ? ReplaceStage::ReadSource : ReplaceStage::Write, err);
+    if (const int err
+        = writeAll(out.get(), content.constData(), static_cast<size_t>(content.size()));
+        err != 0) {
+        return fail(ReplaceStage::Write, err);
     }
-
-    // Owner and group first: a change of owner clears set-id bits that the mode below
-    // then puts back. Refusals are not failures: a user who may not give the file away
-    // still gets the new content.
-    mode_t mode = 0666U & ~static_cast<mode_t>(currentUmask());
-    if (outcome.destinationExisted) {
-        struct stat made { };
-        if (::fstat(out.get(), &made) == 0
-            && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
-            if (::fchown(out.get(), old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid) {
-                (void)::fchown(out.get(), static_cast<uid_t>(-1), old.st_gid);
-            }
-        }
-        if ((old.st_mode & 07777U) != 0) {
-            mode = old.st_mode & 07777U;
-        }
-    }
-    if (::fchmod(out.get(), mode) != 0) {
-        return fail(ReplaceStage::Write, errno);
+    if (const int err = takeAttributes(out.get(), outcome.destinationExisted ? &old : nullptr);
+        err != 0) {
+        return fail(ReplaceStage::Write, err);
     }
     if (::fsync(out.get()) != 0) {
         return fail(ReplaceStage::Write, errno);
     }
-    if (const int err = out.closeNow(); err != 0) {
-        return fail(ReplaceStage::Write, err);
+    // Closed before the rename: a late write error shows up here.
+    if (::close(out.release()) != 0) {
+        return fail(ReplaceStage::Write, errno);
     }
     if (::rename(pattern.constData(), dest.constData()) != 0) {
         return fail(ReplaceStage::Rename, errno);
     }
     syncFolder(folder);
     return outcome;
+}
+
+KeptCopy keepPrivateCopy(
+    const QString& folder, const QString& stem, const QString& suffix, const QByteArray& content)
+{
+    KeptCopy kept;
+    const QByteArray suffixBytes = QFile::encodeName(suffix);
+    QByteArray pattern
+        = QFile::encodeName(folder) + '/' + QFile::encodeName(stem) + "XXXXXX" + suffixBytes;
+    // mkostemps creates the file with mode 0600 whatever the umask.
+    UniqueFd out(::mkostemps(pattern.data(), static_cast<int>(suffixBytes.size()), O_CLOEXEC));
+    if (!out.valid()) {
+        kept.errnoValue = errno;
+        return kept;
+    }
+    int err = writeAll(out.get(), content.constData(), static_cast<size_t>(content.size()));
+    if (err == 0 && ::fsync(out.get()) != 0) {
+        err = errno;
+    }
+    if (::close(out.release()) != 0 && err == 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        ::unlink(pattern.constData());
+        kept.errnoValue = err;
+        return kept;
+    }
+    kept.path = QFile::decodeName(pattern);
+    return kept;
 }
 
 } // namespace PosixFiles

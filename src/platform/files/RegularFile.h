@@ -26,7 +26,8 @@ struct OpenedFile {
 // regular file; the descriptor is blocking again when it is handed out.
 [[nodiscard]] OpenedFile openRegularFile(const QString& path);
 
-// Opens `path` as above into `file` (closed first), which then owns the descriptor.
+// Opens `path` as above into `file` (closed first, its name kept), which then owns the
+// descriptor.
 // 0, or the errno of the refusal.
 [[nodiscard]] int openRegularFile(const QString& path, QFile& file);
 

@@ -1,5 +1,8 @@
 #include "platform/picture/PictureFile.h"
 
+#include "platform/files/RegularFile.h"
+
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 
@@ -8,7 +11,14 @@ std::optional<QImage> readPictureFile(const QString& path, const DecodeSizeChoos
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    QImageReader reader(path);
+    // Read from the checked descriptor, never by name: a FIFO or a device named as a
+    // picture would block the reader for good. The file keeps its name, so the reader
+    // guesses the format from the extension as it does for a file it opens itself.
+    QFile file(path);
+    if (PosixFiles::openRegularFile(path, file) != 0) {
+        return std::nullopt;
+    }
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
 
     const QSize storedSize = reader.size();

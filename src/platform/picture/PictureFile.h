@@ -14,6 +14,7 @@ using DecodeSizeChooser = std::function<QSize(QSize shownSize)>;
 // file (EXIF) is applied. When chooseSize asks for a smaller size, the picture is decoded
 // straight at that size (JPEG decodes fewer pixels; other formats are scaled smoothly after
 // decoding), so a large photo never costs more memory than the caller needs. The result is a
-// 32-bit ARGB picture; none when the file does not open as a picture.
+// 32-bit ARGB picture; none when the file is not a regular file (a FIFO, a device, a folder)
+// or does not open as a picture.
 [[nodiscard]] std::optional<QImage> readPictureFile(
     const QString& path, const DecodeSizeChooser& chooseSize = {});

@@ -1,10 +1,16 @@
 #include "platform/picture/PictureFile.h"
 
 #include "platform/picture/OrientedJpeg.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
+#include "support/TimeLimit.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -99,6 +105,34 @@ TEST(ReadPictureFile, GivesNoPictureForWhatIsNotAPicture)
     for (const QString& path :
         { QString(), dir.file(QStringLiteral("missing.png")), text, dir.path() }) {
         EXPECT_FALSE(readPictureFile(path).has_value()) << path.toStdString();
+    }
+}
+
+TEST(ReadPictureFile, RefusesFifosDevicesAndFoldersAtOnce)
+{
+    TempDir dir;
+    HostileFiles hostile(dir.path());
+    ASSERT_TRUE(hostile.isValid());
+    for (const auto& c : hostile.all()) {
+        runWithinTimeLimit(c.kind, 5s, [&] {
+            EXPECT_FALSE(readPictureFile(c.path, [](QSize) { return QSize(8, 8); }).has_value())
+                << c.kind;
+        });
+    }
+}
+
+TEST(ReadPictureFile, ReadsThroughLinksAndDespiteAMisleadingExtension)
+{
+    TempDir dir;
+    const QString png = dir.file(QStringLiteral("really-a-png.jpg"));
+    ASSERT_TRUE(markedPicture().save(png, "PNG"));
+    const QString link = dir.file(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(png, link));
+    for (const QString& path : { png, link }) {
+        const auto picture = readPictureFile(path);
+        ASSERT_TRUE(picture.has_value()) << path.toStdString();
+        EXPECT_EQ(picture->size(), QSize(64, 32));
+        EXPECT_TRUE(isBlue(picture->pixel(2, 2)));
     }
 }
 
