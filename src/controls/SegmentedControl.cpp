@@ -1,6 +1,8 @@
 #include "controls/SegmentedControl.h"
 
+#include "controls/CanvasMouse.h"
 #include "controls/SegmentedControlPictures.h"
+#include "foundation/SystemFonts.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -8,18 +10,11 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 // Room kept free at both ends of a caption inside its segment.
 constexpr qint32 kCaptionMargin = 8;
-
-QPoint pixelOf(const QMouseEvent& event)
-{
-    const QPointF at = event.position();
-    return { static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())) };
-}
 
 } // namespace
 
@@ -65,7 +60,7 @@ void SegmentedControl::ReDraw()
     QImage picture(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter g(&picture);
-    g.setFont(font());
+    g.setFont(GlobalMethods::FontWithPixelSize(font(), GlobalMethods::kSystemFontPixels));
     g.setPen(Qt::black);
     const QFontMetrics metrics(g.font());
 
@@ -124,7 +119,7 @@ bool SegmentedControl::Event_MouseDown(qint32 x, qint32 /*y*/)
 
 void SegmentedControl::Event_MouseUp(qint32 x, qint32 y)
 {
-    if (x >= 0 && x <= width() && y >= 0 && y <= height()) {
+    if (CanvasMouse::isInside(size(), x, y)) {
         const qint32 previous = PanelIndex;
         PanelIndex = MouseDownPanel;
         emit PanelChanged(previous, PanelIndex);
@@ -139,7 +134,7 @@ void SegmentedControl::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const QPoint at = pixelOf(*event);
+    const QPoint at = CanvasMouse::point(*event);
     pressed_ = Event_MouseDown(at.x(), at.y());
 }
 
@@ -150,7 +145,7 @@ void SegmentedControl::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     pressed_ = false;
-    const QPoint at = pixelOf(*event);
+    const QPoint at = CanvasMouse::point(*event);
     Event_MouseUp(at.x(), at.y());
 }
 
