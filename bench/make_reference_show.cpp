@@ -8,10 +8,10 @@
 // Usage: bench_make_reference_show <folder> <slide count>
 // Pictures already in the folder at the right size are kept, so a 300-slide show
 // made after a 30-slide one draws only the 270 new pictures.
-#include "moviebuild/transitions/TransitionCodes.h"
 #include "model/PictureBlob.h"
 #include "model/ProjectDocument.h"
 #include "model/ProjectModel.h"
+#include "moviebuild/transitions/TransitionCodes.h"
 #include "platform/media/AudioExporterRegistry.h"
 #include "platform/media/FfmpegPtr.h"
 
@@ -371,8 +371,7 @@ QImage preview(const QImage& picture, int side)
         const QImage small = reader.read();
         slide->pPreview = preview(small, 64);
         slide->pPreviewLarge = preview(small, PictureBlob::kMaxSidePixels);
-        project.xSlides.push_back(slide);
-        if (project.addUpdateFrameRow(slide->UniqueID) < 0) {
+        if (project.addSlide(slide) < 0) {
             return false;
         }
     }

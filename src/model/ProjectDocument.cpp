@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 using GlobalMethods::BooleanText;
 using GlobalMethods::EncodingToURL;
@@ -41,7 +40,7 @@ QStringList settingLines(const ProjectModel& project)
             tabs, "BackTrackFile", StoredSlideValues::fileValue(project.BackTrackFile));
     }
     lines << element(tabs, "BackTrackLoops", BooleanText(project.BackTrackLoops))
-          << element(tabs, "iTotalSlideCount", QString::number(project.iTotalSlideCount))
+          << element(tabs, "iTotalSlideCount", QString::number(project.iTotalSlideCount()))
           << element(tabs, "myCodec", EncodingToURL(project.myCodec))
           << element(tabs, "myDepth", QString::number(project.myDepth))
           << element(tabs, "myFrameRate", FormatStoredNumber(project.myFrameRate, 2))
@@ -97,7 +96,7 @@ void readSettings(ProjectModel& project, const QString& settings)
     };
     project.BackTrackFile = StoredSlideValues::fileFromValue(value("BackTrackFile"));
     project.BackTrackLoops = SetBooleanWithDefault(value("BackTrackLoops"), kDefaultBackTrackLoops);
-    project.iTotalSlideCount = SetIntegerWithDefault(value("iTotalSlideCount"), 0);
+    project.setTotalSlideCount(SetIntegerWithDefault(value("iTotalSlideCount"), 0));
     project.myCodec = SetStringWithDefault(value("myCodec"), kDefaultCodec);
     project.myDepth = SetIntegerWithDefault(value("myDepth"), kDefaultDepth);
     project.myFrameRate = frameRateFromValue(value("myFrameRate"));
@@ -139,31 +138,28 @@ void readSlides(ProjectModel& project, const QString& slidesText)
     QStringList pieces = slidesText.split(QStringLiteral("<slide>"));
     pieces.removeFirst(); // the text before the first slide
 
-    std::unordered_set<std::int32_t> idsInUse;
+    bool kept = false;
+    std::int32_t largestID = 0;
     qsizetype discarded = 0;
     for (const QString& piece : pieces) {
-        QRLSlide slide;
-        slide.setupFromXML(piece);
-        if (slide.mFile.filePath().isEmpty() || !slide.mFile.exists()) {
+        auto slide = std::make_shared<QRLSlide>();
+        slide->setupFromXML(piece);
+        if (slide->mFile.filePath().isEmpty() || !slide->mFile.exists()) {
             if (++discarded <= kNamedDiscards) {
-                GlobalMethods::MsgBoxUTF8(discardedMessage(slide), false);
+                GlobalMethods::MsgBoxUTF8(discardedMessage(*slide), false);
             }
             continue;
         }
-        // Each call issues an ID above the last (or, at the 32-bit limit, one no
-        // slide has), so this ends after at most one try per slide already kept.
-        while (idsInUse.count(slide.UniqueID) != 0) {
-            slide.UniqueID = project.generatenewSlideUID();
-        }
-        idsInUse.insert(slide.UniqueID);
-        project.xSlides.push_back(std::make_shared<QRLSlide>(slide.duplicateMe()));
-        project.addUpdateFrameRow(slide.UniqueID);
+        // A slide whose ID an earlier one carries is given a fresh one.
+        (void)project.addSlide(slide);
+        largestID = kept ? std::max(largestID, slide->UniqueID) : slide->UniqueID;
+        kept = true;
     }
     if (discarded > kNamedDiscards) {
         GlobalMethods::MsgBoxUTF8(moreDiscardedMessage(discarded - kNamedDiscards), false);
     }
-    if (!idsInUse.empty()) {
-        project.iTotalSlideCount = *std::max_element(idsInUse.begin(), idsInUse.end());
+    if (kept) {
+        project.setTotalSlideCount(largestID);
     }
 }
 

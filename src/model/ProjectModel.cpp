@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
 
 ProjectModel ProjectModel::deepCopy() const
 {
     ProjectModel copy;
-    copy.xSlides.reserve(xSlides.size());
-    for (const auto& slide : xSlides) {
-        copy.xSlides.push_back(std::make_shared<QRLSlide>(slide->duplicateMe()));
-    }
-    copy.iTotalSlideCount = iTotalSlideCount;
     copy.myMovieWidth = myMovieWidth;
     copy.myMovieHeight = myMovieHeight;
     copy.myCodec = myCodec;
@@ -23,64 +17,136 @@ ProjectModel ProjectModel::deepCopy() const
     copy.mySoundBinSettings = mySoundBinSettings;
     copy.BackTrackFile = BackTrackFile;
     copy.BackTrackLoops = BackTrackLoops;
+    copy.slides_.reserve(slides_.size());
+    for (const auto& slide : slides_) {
+        copy.slides_.push_back(std::make_shared<QRLSlide>(slide->duplicateMe()));
+    }
     copy.rows_ = rows_;
+    copy.index_ = index_;
+    copy.iTotalSlideCount_ = iTotalSlideCount_;
     return copy;
 }
 
 std::int32_t ProjectModel::generatenewSlideUID()
 {
-    if (iTotalSlideCount < std::numeric_limits<std::int32_t>::max()) {
-        return ++iTotalSlideCount;
-    }
-    std::unordered_set<std::int32_t> used;
-    for (const auto& slide : xSlides) {
-        used.insert(slide->UniqueID);
+    if (iTotalSlideCount_ < std::numeric_limits<std::int32_t>::max()) {
+        return ++iTotalSlideCount_;
     }
     // Fewer slides than positive IDs, so a free one is always found.
     std::int32_t candidate = 1;
-    while (used.count(candidate) != 0) {
+    while (index_.count(candidate) != 0) {
         ++candidate;
     }
     return candidate;
 }
 
+std::int32_t ProjectModel::addSlide(std::shared_ptr<QRLSlide> slide)
+{
+    if (!slide) {
+        return -1;
+    }
+    // Each call issues an ID above the last (or, at the 32-bit limit, one no slide
+    // has), so this ends after at most one try per slide already here.
+    while (index_.count(slide->UniqueID) != 0) {
+        slide->UniqueID = generatenewSlideUID();
+    }
+    const auto row = static_cast<std::int32_t>(rows_.size());
+    index_.emplace(slide->UniqueID, Place { slides_.size(), row });
+    rows_.push_back({ slide->UniqueID, slide->FormattedTitle() });
+    slides_.push_back(std::move(slide));
+    return row;
+}
+
+bool ProjectModel::removeSlide(std::int32_t uid)
+{
+    const auto found = index_.find(uid);
+    if (found == index_.end()) {
+        return false;
+    }
+    const Place place = found->second;
+    index_.erase(found);
+    slides_.erase(slides_.begin() + static_cast<std::ptrdiff_t>(place.slide));
+    reindexSlidesFrom(place.slide);
+    if (place.row >= 0) {
+        rows_.erase(rows_.begin() + place.row);
+        reindexRows(static_cast<std::size_t>(place.row), rows_.size());
+    }
+    return true;
+}
+
+bool ProjectModel::moveRow(std::int32_t from, std::int32_t to)
+{
+    if (from < 0 || to < 0 || from >= rowCount() || to >= rowCount()) {
+        return false;
+    }
+    const auto begin = rows_.begin();
+    if (from < to) {
+        std::rotate(begin + from, begin + from + 1, begin + to + 1);
+    } else {
+        std::rotate(begin + to, begin + from, begin + from + 1);
+    }
+    const auto [low, high] = std::minmax(from, to);
+    reindexRows(static_cast<std::size_t>(low), static_cast<std::size_t>(high) + 1);
+    return true;
+}
+
 std::int32_t ProjectModel::returnSlideArrayPosFromUID(std::int32_t uid) const
 {
-    const auto it = std::find_if(xSlides.begin(), xSlides.end(),
-        [uid](const std::shared_ptr<QRLSlide>& slide) { return slide->UniqueID == uid; });
-    return it == xSlides.end() ? -1 : static_cast<std::int32_t>(it - xSlides.begin());
+    const auto found = index_.find(uid);
+    return found == index_.end() ? -1 : static_cast<std::int32_t>(found->second.slide);
 }
 
 std::shared_ptr<QRLSlide> ProjectModel::slideWithUID(std::int32_t uid) const
 {
-    const std::int32_t index = returnSlideArrayPosFromUID(uid);
-    return index < 0 ? nullptr : xSlides[static_cast<std::size_t>(index)];
-}
-
-std::int32_t ProjectModel::rowOfUID(std::int32_t uid) const
-{
-    const auto it = std::find_if(
-        rows_.begin(), rows_.end(), [uid](const SlideRow& row) { return row.uniqueID == uid; });
-    return it == rows_.end() ? -1 : static_cast<std::int32_t>(it - rows_.begin());
+    const auto found = index_.find(uid);
+    return found == index_.end() ? nullptr : slides_[found->second.slide];
 }
 
 std::int32_t ProjectModel::addUpdateFrameRow(std::int32_t uid)
 {
-    const std::shared_ptr<QRLSlide> slide = slideWithUID(uid);
-    const std::int32_t existing = rowOfUID(uid);
-    if (existing >= 0) {
-        return existing;
-    }
-    if (!slide) {
+    const auto found = index_.find(uid);
+    if (found == index_.end()) {
         // A row must name a slide; the writer and the build rely on it.
         return -1;
     }
-    rows_.push_back({ slide->UniqueID, slide->FormattedTitle() });
-    return rowCount() - 1;
+    Place& place = found->second;
+    if (place.row < 0) {
+        place.row = rowCount();
+        rows_.push_back({ uid, slides_[place.slide]->FormattedTitle() });
+    }
+    return place.row;
+}
+
+std::shared_ptr<QRLSlide> ProjectModel::slideOfRow(std::int32_t row) const
+{
+    if (row < 0 || row >= rowCount()) {
+        return nullptr;
+    }
+    return slideWithUID(rows_[static_cast<std::size_t>(row)].uniqueID);
+}
+
+std::int32_t ProjectModel::rowOfUID(std::int32_t uid) const
+{
+    const auto found = index_.find(uid);
+    return found == index_.end() ? -1 : found->second.row;
 }
 
 QString ProjectModel::slideCountCaption() const
 {
     return rowCount() == 1 ? QStringLiteral("1 slide")
                            : QString::number(rowCount()) + QStringLiteral(" slides");
+}
+
+void ProjectModel::reindexSlidesFrom(std::size_t first)
+{
+    for (std::size_t i = first; i < slides_.size(); ++i) {
+        index_.at(slides_[i]->UniqueID).slide = i;
+    }
+}
+
+void ProjectModel::reindexRows(std::size_t first, std::size_t end)
+{
+    for (std::size_t i = first; i < end; ++i) {
+        index_.at(rows_[i].uniqueID).row = static_cast<std::int32_t>(i);
+    }
 }

@@ -88,7 +88,10 @@ std::optional<QImage> SlideshowBuildFrames::frame(int row)
     }
     std::unique_lock lock(mutex_);
     Slot& slot = slots_[static_cast<std::size_t>(row)];
-    const bool comesAhead = rows_[static_cast<std::size_t>(row)].wanted && row >= firstKept_;
+    // Exactly the rows the threads take (wanted, with a slide) come ahead; waiting for
+    // any other would wait for ever.
+    const Row& entry = rows_[static_cast<std::size_t>(row)];
+    const bool comesAhead = entry.wanted && entry.slide && row >= firstKept_;
     if (slot.state == State::Waiting && !comesAhead) {
         // A row nobody renders ahead: render it here, once.
         slot.state = State::Rendering;

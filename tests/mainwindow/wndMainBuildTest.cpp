@@ -1,11 +1,11 @@
 #include "mainwindow/wndMain.h"
 
-#include "moviebuild/ThreadBuildSlideshow.h"
-#include "moviebuild/wndErrors.h"
-#include "moviebuild/wndProgress.h"
 #include "controls/ListBoxStriped.h"
 #include "foundation/ThreadTVQ.h"
 #include "model/QRLSlide.h"
+#include "moviebuild/ThreadBuildSlideshow.h"
+#include "moviebuild/wndErrors.h"
+#include "moviebuild/wndProgress.h"
 #include "platform/media/AudioExportSettings.h"
 #include "platform/media/AudioExporter.h"
 #include "platform/media/AudioFixtures.h"
@@ -194,8 +194,7 @@ protected:
             picture.save(path, "PNG");
         }
         slide->mFile = QFileInfo(path);
-        project.xSlides.push_back(slide);
-        (void)project.addUpdateFrameRow(slide->UniqueID);
+        project.addSlide(slide);
         return slide;
     }
 

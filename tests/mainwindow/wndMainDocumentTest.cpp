@@ -162,7 +162,7 @@ TEST(wndMainDocument, SlideIdentityHandsOverToTheProject)
     const auto window = newProject(1);
     auto slide = std::make_shared<QRLSlide>();
     slide->UniqueID = window->generatenewSlideUID();
-    window->project().xSlides.push_back(slide);
+    window->project().addSlide(slide);
     EXPECT_EQ(slide->UniqueID, 1);
     EXPECT_EQ(window->addUpdateFrameRow(1), 0);
     EXPECT_EQ(window->returnSlideArrayPosFromUID(1), 0);

@@ -76,7 +76,7 @@ TEST(ProjectDocument, NewProjectSavesTheDefaultDocument)
     ProjectModel project;
     ProjectDocument::load(project, QString());
     EXPECT_EQ(ProjectDocument::documentText(project).toStdString(), std::string(kDefaultDocument));
-    EXPECT_TRUE(project.xSlides.empty());
+    EXPECT_TRUE(project.xSlides().empty());
 }
 
 TEST(ProjectDocument, EverythingSurvivesSaveAndLoad)
@@ -132,10 +132,9 @@ TEST(ProjectDocument, EverythingSurvivesSaveAndLoad)
     // xSlides holds them in one order, the rows in the other.
     for (QRLSlide* slide : { &full, &plain }) {
         slide->UniqueID = project.generatenewSlideUID();
-        project.xSlides.push_back(std::make_shared<QRLSlide>(*slide));
+        project.addSlide(std::make_shared<QRLSlide>(*slide));
     }
-    project.addUpdateFrameRow(plain.UniqueID);
-    project.addUpdateFrameRow(full.UniqueID);
+    ASSERT_TRUE(project.moveRow(1, 0));
 
     const QString text = ProjectDocument::documentText(project);
     EXPECT_TRUE(text.contains(QStringLiteral("<myCodec>rle%20</myCodec>")));
@@ -149,7 +148,7 @@ TEST(ProjectDocument, EverythingSurvivesSaveAndLoad)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'|').toStdString();
     EXPECT_EQ(loaded.BackTrackFile, project.BackTrackFile);
     EXPECT_EQ(loaded.BackTrackLoops, false);
-    EXPECT_EQ(loaded.iTotalSlideCount, 2);
+    EXPECT_EQ(loaded.iTotalSlideCount(), 2);
     EXPECT_EQ(loaded.myCodec, QStringLiteral("rle "));
     EXPECT_EQ(loaded.myDepth, 24);
     EXPECT_EQ(loaded.myFrameRate, 12.5);
@@ -160,12 +159,12 @@ TEST(ProjectDocument, EverythingSurvivesSaveAndLoad)
     EXPECT_EQ(loaded.mySoundType, QStringLiteral("AIFF"));
     EXPECT_EQ(loaded.mySoundVend, QStringLiteral("soun"));
 
-    ASSERT_EQ(loaded.xSlides.size(), 2u);
+    ASSERT_EQ(loaded.xSlides().size(), 2u);
     EXPECT_EQ(rowIds(loaded), rowIds(project));
     EXPECT_EQ(*loaded.slideWithUID(plain.UniqueID), plain);
     EXPECT_EQ(*loaded.slideWithUID(full.UniqueID), full);
     // Loaded in document order, which is the row order.
-    EXPECT_EQ(loaded.xSlides[0]->UniqueID, plain.UniqueID);
+    EXPECT_EQ(loaded.xSlides()[0]->UniqueID, plain.UniqueID);
 
     EXPECT_EQ(ProjectDocument::documentText(loaded), text);
 }
@@ -197,11 +196,10 @@ TEST(ProjectDocument, SlideLinesAndBlock)
     EXPECT_TRUE(lines.contains(QStringLiteral("\t\t\t<pPreview></pPreview>")));
     EXPECT_TRUE(lines.contains(QStringLiteral("\t\t\t<Duration>5</Duration>")));
 
-    project.xSlides = { withSound, without };
-    project.addUpdateFrameRow(without->UniqueID);
-    project.addUpdateFrameRow(withSound->UniqueID);
-    // A row whose slide has gone is left out, not read from index -1.
-    project.xSlides.erase(project.xSlides.begin());
+    project.addSlide(withSound);
+    project.addSlide(without);
+    // A removed slide takes its row with it.
+    ASSERT_TRUE(project.removeSlide(withSound->UniqueID));
     const QStringList text = ProjectDocument::documentText(project).split(u'\n');
     const qsizetype settingsEnd = text.indexOf(QStringLiteral("\t</settings>"));
     ASSERT_GT(settingsEnd, 0);
@@ -339,11 +337,11 @@ TEST(ProjectDocument, LoadingIssuesUniqueIds)
         ProjectDocument::load(project, slidesDocument(test.slides, test.counter));
         EXPECT_TRUE(ui.messages.isEmpty()) << test.what;
         EXPECT_EQ(rowIds(project), test.ids) << test.what;
-        ASSERT_EQ(project.xSlides.size(), test.ids.size()) << test.what;
+        ASSERT_EQ(project.xSlides().size(), test.ids.size()) << test.what;
         for (std::size_t i = 0; i < test.ids.size(); ++i) {
-            EXPECT_EQ(project.xSlides[i]->UniqueID, test.ids[i]) << test.what;
+            EXPECT_EQ(project.xSlides()[i]->UniqueID, test.ids[i]) << test.what;
         }
-        EXPECT_EQ(project.iTotalSlideCount, test.counterAfter) << test.what;
+        EXPECT_EQ(project.iTotalSlideCount(), test.counterAfter) << test.what;
         EXPECT_EQ(project.generatenewSlideUID(), test.nextId) << test.what;
     }
 }
@@ -373,15 +371,15 @@ TEST(ProjectDocument, SlidesWithoutTheirPictureAreDiscarded)
     EXPECT_EQ(ui.messages[1],
         QStringLiteral("The slide \"\" was discarded as its source file was not found.") + advice);
     EXPECT_EQ(rowIds(project), std::vector<std::int32_t> { 6 });
-    EXPECT_EQ(project.iTotalSlideCount, 6);
-    EXPECT_FALSE(project.xSlides[0]->SoundFile.exists()); // kept without a word
+    EXPECT_EQ(project.iTotalSlideCount(), 6);
+    EXPECT_FALSE(project.xSlides()[0]->SoundFile.exists()); // kept without a word
 
     RecordingUi allGone;
     ProjectModel empty;
     ProjectDocument::load(empty, slidesDocument({ { "1", gone }, { "2", gone } }, "9"));
     EXPECT_EQ(allGone.messages.size(), 2);
     EXPECT_EQ(empty.rowCount(), 0);
-    EXPECT_EQ(empty.iTotalSlideCount, 9);
+    EXPECT_EQ(empty.iTotalSlideCount(), 9);
 }
 
 TEST(ProjectDocument, ManyDiscardedSlidesRaiseAHandfulOfMessages)

@@ -86,8 +86,7 @@ inline ProjectModel makeProject(const TempDir& dir, const std::vector<SlideSpec>
             image.save(picture, "PNG");
         }
         slide->mFile = QFileInfo(picture);
-        project.xSlides.push_back(slide);
-        (void)project.addUpdateFrameRow(slide->UniqueID);
+        project.addSlide(slide);
     }
     return project;
 }
