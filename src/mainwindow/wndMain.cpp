@@ -64,6 +64,11 @@ void wndMain::LoadDataFromFileString(const QString& text, bool /*flag*/)
     assigningValues = wasAssigning;
 }
 
+void wndMain::MarkProjectModified()
+{
+    SetWindowModifiedTVQ(true);
+}
+
 std::int32_t wndMain::generatenewSlideUID()
 {
     return project_.generatenewSlideUID();

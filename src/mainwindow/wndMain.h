@@ -1,8 +1,9 @@
 #pragma once
 
-#include "moviebuild/wndProgress.h"
 #include "foundation/WindowTVQ.h"
 #include "model/ProjectModel.h"
+#include "moviebuild/wndBuildSettings.h"
+#include "moviebuild/wndProgress.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -18,14 +19,16 @@ class ThreadTVQ;
 // The project window: one per open project. It owns the project (settings,
 // slides, slide order and ID counter), reached through project(); saving and
 // loading hand over to the project document; a build works on a copy of it.
-class wndMain : public WindowTVQ, public wndProgress::JobHost {
+class wndMain : public WindowTVQ,
+                public wndProgress::JobHost,
+                public wndBuildSettings::ProjectHost {
     Q_OBJECT
 
 public:
     explicit wndMain(QWidget* parent = nullptr);
     ~wndMain() override;
 
-    [[nodiscard]] ProjectModel& project() { return project_; }
+    [[nodiscard]] ProjectModel& project() override { return project_; }
     [[nodiscard]] const ProjectModel& project() const { return project_; }
 
     // True while code loads values into the editors; their change handlers
@@ -58,7 +61,11 @@ public:
     QPointer<ThreadTVQ> myAddThread;
     QPointer<ThreadBuildSlideshow> myBuildThread;
 
-    // The command dispatcher; "build" starts a movie build.
+    // Sets the unsaved-changes mark after a stored value of the project changed.
+    void MarkProjectModified() override;
+
+    // The command dispatcher; "build" starts a movie build, "buildsettings" opens the
+    // build settings sheet.
     void ToolbarHandleClick(const QString& identifier);
 
     // The frame of the slide with that unique ID at that size; none when it cannot be
@@ -77,6 +84,8 @@ protected:
 private:
     // Asks for the compression and the destination and starts the build thread.
     void BuildSlideshow();
+    // Opens a build settings sheet over the window and returns at once.
+    void ShowBuildSettings();
 
     void setDocumentTitle(const QString& title);
 

@@ -27,6 +27,8 @@ void wndMain::ToolbarHandleClick(const QString& identifier)
 {
     if (identifier.compare(QLatin1String("build"), Qt::CaseInsensitive) == 0) {
         BuildSlideshow();
+    } else if (identifier.compare(QLatin1String("buildsettings"), Qt::CaseInsensitive) == 0) {
+        ShowBuildSettings();
     }
 }
 
@@ -146,5 +148,6 @@ bool wndMain::CancelClose()
         return true;
     }
     wndErrors::CloseAllFor(this);
+    wndBuildSettings::CloseAllFor(this);
     return false;
 }

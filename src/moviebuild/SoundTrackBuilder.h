@@ -74,6 +74,9 @@ public:
     // The export settings in force, to be written back into the project.
     [[nodiscard]] const QByteArray& mySoundBinSettings() const { return settings_; }
 
+    // Deletes a converted sound's file; 0, or the file-system code of the failure.
+    [[nodiscard]] static std::int32_t deleteConvertedFile(const QFileInfo& tempFile);
+
 private:
     struct Track {
         std::unique_ptr<QTemporaryFile> file;
@@ -87,9 +90,6 @@ private:
     [[nodiscard]] int ensureWriter(Track& track, const media::AudioEncoding& encoding);
     [[nodiscard]] int laySound(Track& track, const Engine::ConvertedSound& sound,
         double soundSeconds, double remainingSeconds, double destinationSeconds, bool loop);
-    // Deletes a converted sound's file; 0, or the file-system code of the failure.
-    [[nodiscard]] static std::int32_t deleteConvertedFile(const QFileInfo& tempFile);
-
     QString soundType_;
     QString soundVend_;
     QByteArray settings_;
