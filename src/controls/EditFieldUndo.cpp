@@ -4,7 +4,6 @@
 #include "controls/EditFieldMask.h"
 #include "controls/KeyCharacter.h"
 
-#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,11 +19,11 @@ constexpr QChar kReturn(13);
 constexpr QChar kLineFeed(10);
 constexpr QChar kEnter(3);
 
-// The keys with these modifiers are commands (copy, paste, word moves, shortcuts), which
-// the editor carries out itself; they are not typed keys of the field.
 // Qt's own "no limit" of a line edit.
 constexpr int kUnlimitedLength = 32767;
 
+// The keys with these modifiers are commands (copy, paste, word moves, shortcuts), which
+// the editor carries out itself; they are not typed keys of the field.
 constexpr Qt::KeyboardModifiers kCommandModifiers
     = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
