@@ -12,8 +12,8 @@ packages=(
   qt6-speech-dev qt6-speech-flite-plugin
   # FFmpeg libraries, and the ffmpeg program the benchmarks compare against
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
-  # tests
-  libgtest-dev libgmock-dev
+  # tests, and the X server that the window tests also run on
+  libgtest-dev libgmock-dev xvfb xauth
   # fonts, so text renders the same on every machine
   fonts-dejavu-core fonts-dejavu-extra
 )

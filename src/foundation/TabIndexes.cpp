@@ -97,8 +97,16 @@ void ApplyTabIndexes(QWidget* root, const QList<QWidget*>& controlsInCreationOrd
 {
     TabChain chain(controlsInCreationOrder);
     chain.visit(root);
-    for (qsizetype i = 1; i < chain.order.size(); ++i) {
-        QWidget::setTabOrder(chain.order.at(i - 1), chain.order.at(i));
+    // Qt links only controls that take the focus; the others keep no place of their own.
+    QWidget* previous = nullptr;
+    for (QWidget* control : std::as_const(chain.order)) {
+        if (control->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
     }
 }
 

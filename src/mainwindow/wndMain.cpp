@@ -3,6 +3,7 @@
 #include "foundation/ApplicationHost.h"
 #include "foundation/MessageBox.h"
 #include "model/ProjectDocument.h"
+#include "toolbar/VLToolbarController.h"
 
 namespace {
 
@@ -14,12 +15,18 @@ const QString kMarkPlaceholder = QStringLiteral("[*]");
 wndMain::wndMain(QWidget* parent)
     : WindowTVQ(parent)
 {
-    resize(600, 500);
-    setMinimumSize(525, 500);
-    setDocumentTitle(QStringLiteral("untitled project"));
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    openControls();
 }
 
 wndMain::~wndMain() = default;
+
+void wndMain::Close()
+{
+    ToolbarControl()->Event_Close();
+}
 
 bool wndMain::SaveDocument(const QFileInfo& f, bool noWindowUpdate)
 {

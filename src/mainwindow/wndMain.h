@@ -8,28 +8,153 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
+class ComboBoxUndo;
+class EdgeLocks;
+class EditFieldUndo;
+class MouseDownPopupMenu;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QPainter;
+class QPushButton;
+class QStackedWidget;
+class RotateCanvas;
+class SegmentedControl;
+class SlideListBox;
 class ThreadBuildSlideshow;
 class ThreadTVQ;
+class TimeField;
+class UtilityButton;
+class UtilityButtonBar;
+class VLToolbarButton;
+class VLToolbarController;
+class VLToolbarEndcap;
+class VLToolbarFlexibleSpace;
+class VLToolbarItem;
+class VLToolbarSeparator;
 
 // The project window: one per open project. It owns the project (settings,
 // slides, slide order and ID counter), reached through project(); saving and
 // loading hand over to the project document; a build works on a copy of it.
+//
+// Its layout is built at construction (Layout, CreateControls, AddMenuHandlers, then
+// the controls open in creation order), hidden; the application then sets it up
+// (ToolbarInitialize, setupControls, LoadDataFromFileString) and shows it. Places are
+// those of the content area (the central widget), whatever menu bar or toolbar the
+// window also carries.
 class wndMain : public WindowTVQ,
                 public wndProgress::JobHost,
                 public wndBuildSettings::ProjectHost {
     Q_OBJECT
 
 public:
+    // The content area at the design size, and its limits.
+    static constexpr QSize kDesignContentSize { 600, 500 };
+    static constexpr QSize kMinimumContentSize { 525, 500 };
+    static constexpr QSize kMaximumContentSize { 32000, 32000 };
+
     explicit wndMain(QWidget* parent = nullptr);
     ~wndMain() override;
 
     [[nodiscard]] ProjectModel& project() override { return project_; }
     [[nodiscard]] const ProjectModel& project() const { return project_; }
+
+    // ---- Construction (wndMainLayout.cpp) ----
+
+    // The menu bar and the window's own properties.
+    void Layout();
+    void CreateControls();
+    void AddMenuHandlers();
+
+    // The content area: the parent of the frame's controls.
+    [[nodiscard]] QWidget* Content() const { return content_; }
+
+    // ---- Controls by name, in creation order ----
+
+    [[nodiscard]] VLToolbarController* ToolbarControl() const { return c_.ToolbarControl; }
+    [[nodiscard]] VLToolbarButton* cvsToolbarAdd() const { return c_.cvsToolbarAdd; }
+    [[nodiscard]] VLToolbarButton* cvsToolbarDuplicate() const { return c_.cvsToolbarDuplicate; }
+    [[nodiscard]] VLToolbarSeparator* cvsToolbarSepA() const { return c_.cvsToolbarSepA; }
+    [[nodiscard]] VLToolbarButton* cvsToolbarRotateCCW() const { return c_.cvsToolbarRotateCCW; }
+    [[nodiscard]] VLToolbarButton* cvsToolbarRotateCW() const { return c_.cvsToolbarRotateCW; }
+    [[nodiscard]] VLToolbarSeparator* cvsToolbarSepB() const { return c_.cvsToolbarSepB; }
+    [[nodiscard]] VLToolbarButton* cvsToolbarDelete() const { return c_.cvsToolbarDelete; }
+    [[nodiscard]] VLToolbarFlexibleSpace* cvsToolbarFlex() const { return c_.cvsToolbarFlex; }
+    [[nodiscard]] VLToolbarButton* cvsToolbarBuild() const { return c_.cvsToolbarBuild; }
+    [[nodiscard]] VLToolbarSeparator* cvsToolbarSepC() const { return c_.cvsToolbarSepC; }
+    [[nodiscard]] VLToolbarButton* cvsToolbarPreferences() const
+    {
+        return c_.cvsToolbarPreferences;
+    }
+    [[nodiscard]] VLToolbarEndcap* EndToolbar() const { return c_.EndToolbar; }
+    [[nodiscard]] SlideListBox* lstSlides() const { return c_.lstSlides; }
+    [[nodiscard]] UtilityButton* cvsBarAdd() const { return c_.cvsBarAdd; }
+    [[nodiscard]] UtilityButton* cvsBarRemove() const { return c_.cvsBarRemove; }
+    [[nodiscard]] UtilityButton* cvsBarAction() const { return c_.cvsBarAction; }
+    [[nodiscard]] UtilityButtonBar* cvsBarStatus() const { return c_.cvsBarStatus; }
+    [[nodiscard]] SegmentedControl* cvsPanels() const { return c_.cvsPanels; }
+    [[nodiscard]] QStackedWidget* panControls() const { return c_.panControls; }
+    [[nodiscard]] QLabel* cvsIcon() const { return c_.cvsIcon; }
+    [[nodiscard]] QLabel* lblFileName() const { return c_.lblFileName; }
+    [[nodiscard]] EditFieldUndo* txtFilePath() const { return c_.txtFilePath; }
+    [[nodiscard]] QLabel* lblFileSize() const { return c_.lblFileSize; }
+    [[nodiscard]] QLabel* lblMediaKind() const { return c_.lblMediaKind; }
+    [[nodiscard]] QLabel* lblMediaDimensions() const { return c_.lblMediaDimensions; }
+    [[nodiscard]] RotateCanvas* cvsSlideRotateCCW() const { return c_.cvsSlideRotateCCW; }
+    [[nodiscard]] QLabel* cvsSlidePreview() const { return c_.cvsSlidePreview; }
+    [[nodiscard]] RotateCanvas* cvsSlideRotateCW() const { return c_.cvsSlideRotateCW; }
+    [[nodiscard]] TimeField* txtSlideDuration() const { return c_.txtSlideDuration; }
+    [[nodiscard]] QPushButton* btnSlideBackColor() const { return c_.btnSlideBackColor; }
+    [[nodiscard]] QLabel* lblFrameName() const { return c_.lblFrameName; }
+    [[nodiscard]] EditFieldUndo* txtSlideTitle() const { return c_.txtSlideTitle; }
+    [[nodiscard]] QCheckBox* chkSlideTitleShow() const { return c_.chkSlideTitleShow; }
+    [[nodiscard]] QPushButton* btnSlideTitleTextColor() const { return c_.btnSlideTitleTextColor; }
+    [[nodiscard]] QComboBox* popSlideTitlePosition() const { return c_.popSlideTitlePosition; }
+    [[nodiscard]] QComboBox* popSlideTitleFont() const { return c_.popSlideTitleFont; }
+    [[nodiscard]] QCheckBox* chkSlideTitleBold() const { return c_.chkSlideTitleBold; }
+    [[nodiscard]] QCheckBox* chkSlideTitleItalic() const { return c_.chkSlideTitleItalic; }
+    [[nodiscard]] QCheckBox* chkSlideTitleUnderline() const { return c_.chkSlideTitleUnderline; }
+    [[nodiscard]] QCheckBox* chkSlideTitleBackdrop() const { return c_.chkSlideTitleBackdrop; }
+    [[nodiscard]] QPushButton* btnSlideTitleBackdropColor() const
+    {
+        return c_.btnSlideTitleBackdropColor;
+    }
+    [[nodiscard]] QCheckBox* chkSlideTitleBackdropRounded() const
+    {
+        return c_.chkSlideTitleBackdropRounded;
+    }
+    [[nodiscard]] QCheckBox* chkSlideTitleShadow() const { return c_.chkSlideTitleShadow; }
+    [[nodiscard]] QPushButton* btnSlideTitleShadowColor() const
+    {
+        return c_.btnSlideTitleShadowColor;
+    }
+    [[nodiscard]] MouseDownPopupMenu* popSlideTransition() const { return c_.popSlideTransition; }
+    [[nodiscard]] QPushButton* btnSlideTransitionPreview() const
+    {
+        return c_.btnSlideTransitionPreview;
+    }
+    [[nodiscard]] EditFieldUndo* txtSlideTransitionDuration() const
+    {
+        return c_.txtSlideTransitionDuration;
+    }
+    [[nodiscard]] UtilityButtonBar* cvsSlideSoundBar() const { return c_.cvsSlideSoundBar; }
+    [[nodiscard]] UtilityButton* cvsSlideSoundAdd() const { return c_.cvsSlideSoundAdd; }
+    [[nodiscard]] UtilityButton* cvsSlideSoundRemove() const { return c_.cvsSlideSoundRemove; }
+    [[nodiscard]] QCheckBox* chkSlideSoundLoop() const { return c_.chkSlideSoundLoop; }
+    [[nodiscard]] ComboBoxUndo* cmbSlideTitleSize() const { return c_.cmbSlideTitleSize; }
+    // The two control arrays; nullptr for a member that does not exist.
+    [[nodiscard]] QFrame* sepSlide(qint32 index) const;
+    [[nodiscard]] QLabel* lblInfo(qint32 index) const;
 
     // True while code loads values into the editors; their change handlers
     // return at once while it is set.
@@ -76,10 +201,98 @@ public:
     // The progress sheet's finish step lets go of the finished job (1 the build).
     void ReleaseJob(qint32 iThreadType) override;
 
+    // The delete confirmation while it is shown.
+    QPointer<QWidget> wMsg;
+
+    // The pictures the icon and preview canvases show while no slide is selected; null
+    // until the controls are set up.
+    QImage pPreviewLargeNone;
+    QImage pSlideIconNone;
+
+    // ---- Toolbars (wndMainCommands.cpp) ----
+
+    // Sets up the window's toolbars before it is first shown: the drawn fallback
+    // toolbar is loaded and hidden at once, moving the content up into its place.
+    void ToolbarInitialize();
+
+    void ToolbarControl_ViewChanged(qint32 view);
+    void ToolbarControl_ToolbarHidden(bool hidden, qint32 height);
+    void cvsToolbarAdd_Action();
+    void cvsToolbarAdd_Open();
+    void cvsToolbarDuplicate_Action();
+    void cvsToolbarDuplicate_Open();
+    void cvsToolbarSepA_Open();
+    void cvsToolbarRotateCCW_Action();
+    void cvsToolbarRotateCCW_Open();
+    void cvsToolbarRotateCW_Action();
+    void cvsToolbarRotateCW_Open();
+    void cvsToolbarSepB_Open();
+    void cvsToolbarDelete_Action();
+    void cvsToolbarDelete_Open();
+    void cvsToolbarFlex_Open();
+    void cvsToolbarFlex_CalcSubWidth(
+        VLToolbarItem*& first, VLToolbarItem*& second, VLToolbarItem*& third);
+    void cvsToolbarBuild_Open();
+    void cvsToolbarBuild_Action();
+    void cvsToolbarSepC_Open();
+    void cvsToolbarPreferences_Open();
+    void cvsToolbarPreferences_Action();
+
+    // ---- Slide list (wndMainSlides.cpp) ----
+
+    void lstSlides_DropObject(const QMimeData& data, qint32 action);
+    void lstSlides_CellBackgroundPaint(QPainter& g, QSize cell, qint32 row, qint32 column);
+    [[nodiscard]] bool lstSlides_CellTextPaint(
+        QPainter& g, QSize cell, qint32 row, qint32 column, qint32 x, qint32 y);
+    [[nodiscard]] bool lstSlides_KeyDown(const QString& key);
+    void lstSlides_Change();
+    [[nodiscard]] bool lstSlides_ConstructContextualMenu(QMenu* base, qint32 x, qint32 y);
+    void cvsBarAdd_Action(qint32 x, qint32 y);
+    void cvsBarRemove_Action(qint32 x, qint32 y);
+    void cvsBarAction_Action(qint32 x, qint32 y);
+    void cvsPanels_PanelChanged(qint32 index, qint32 newIndex);
+    void cvsSlideRotateCCW_Action(qint32 x, qint32 y);
+    void cvsSlideRotateCW_Action(qint32 x, qint32 y);
+
+    // ---- Editors (wndMainEditors.cpp) ----
+
+    void txtSlideDuration_TextChange();
+    void btnSlideBackColor_Action();
+    void txtSlideTitle_TextChange();
+    void chkSlideTitleShow_Action();
+    void btnSlideTitleTextColor_Action();
+    void popSlideTitlePosition_Change();
+    void popSlideTitleFont_Change();
+    void chkSlideTitleBold_Action();
+    void chkSlideTitleItalic_Action();
+    void chkSlideTitleUnderline_Action();
+    void chkSlideTitleBackdrop_Action();
+    void btnSlideTitleBackdropColor_Action();
+    void chkSlideTitleBackdropRounded_Action();
+    void chkSlideTitleShadow_Action();
+    void btnSlideTitleShadowColor_Action();
+    [[nodiscard]] bool popSlideTransition_MouseDown(qint32 x, qint32 y);
+    void btnSlideTransitionPreview_Action();
+    void txtSlideTransitionDuration_TextChange();
+    void cvsSlideSoundAdd_Action(qint32 x, qint32 y);
+    void cvsSlideSoundRemove_Action(qint32 x, qint32 y);
+    void chkSlideSoundLoop_Action();
+    void cmbSlideTitleSize_TextChanged();
+
+    void setVisible(bool visible) override;
+
 protected:
     // A window whose job's progress sheet is open refuses to close; otherwise its error
     // logs close with it.
     bool CancelClose() override;
+    // The window asks for the grey backdrop.
+    void Open() override;
+    // The controls' own close handling.
+    void Close() override;
+    // The divider between the list column and the editor column.
+    void Event_Paint(QPainter& g);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Asks for the compression and the destination and starts the build thread.
@@ -89,5 +302,86 @@ private:
 
     void setDocumentTitle(const QString& title);
 
+    // Construction steps (wndMainLayout.cpp).
+    void _CreateControls0();
+    void _CreateControls1();
+    void createFrame();
+    void createDrawnToolbarItems();
+    void createGeneralPage();
+    void createTitlePageStart();
+    void createTitlePageEnd();
+    void createEffectPage();
+    void createTitleSize();
+    // Each control's open handling, in creation order.
+    void openControls();
+    // Registers a created control: its name, its design place in the content area (a
+    // page control's place is turned into its page's coordinates) and its TabIndex.
+    void place(QWidget* control, const char* name, QRect designPlace, int tabIndex);
+    // The editor page of that TabPanelIndex (1 to 3).
+    [[nodiscard]] QWidget* page(int tabPanelIndex) const;
+
     ProjectModel project_;
+
+    // The layout's controls.
+    struct Controls {
+        VLToolbarController* ToolbarControl = nullptr;
+        VLToolbarButton* cvsToolbarAdd = nullptr;
+        VLToolbarButton* cvsToolbarDuplicate = nullptr;
+        VLToolbarSeparator* cvsToolbarSepA = nullptr;
+        VLToolbarButton* cvsToolbarRotateCCW = nullptr;
+        VLToolbarButton* cvsToolbarRotateCW = nullptr;
+        VLToolbarSeparator* cvsToolbarSepB = nullptr;
+        VLToolbarButton* cvsToolbarDelete = nullptr;
+        VLToolbarFlexibleSpace* cvsToolbarFlex = nullptr;
+        VLToolbarButton* cvsToolbarBuild = nullptr;
+        VLToolbarSeparator* cvsToolbarSepC = nullptr;
+        VLToolbarButton* cvsToolbarPreferences = nullptr;
+        VLToolbarEndcap* EndToolbar = nullptr;
+        SlideListBox* lstSlides = nullptr;
+        UtilityButton* cvsBarAdd = nullptr;
+        UtilityButton* cvsBarRemove = nullptr;
+        UtilityButton* cvsBarAction = nullptr;
+        UtilityButtonBar* cvsBarStatus = nullptr;
+        SegmentedControl* cvsPanels = nullptr;
+        QStackedWidget* panControls = nullptr;
+        QLabel* cvsIcon = nullptr;
+        QLabel* lblFileName = nullptr;
+        EditFieldUndo* txtFilePath = nullptr;
+        QLabel* lblFileSize = nullptr;
+        QLabel* lblMediaKind = nullptr;
+        QLabel* lblMediaDimensions = nullptr;
+        RotateCanvas* cvsSlideRotateCCW = nullptr;
+        QLabel* cvsSlidePreview = nullptr;
+        RotateCanvas* cvsSlideRotateCW = nullptr;
+        TimeField* txtSlideDuration = nullptr;
+        QPushButton* btnSlideBackColor = nullptr;
+        QLabel* lblFrameName = nullptr;
+        EditFieldUndo* txtSlideTitle = nullptr;
+        QCheckBox* chkSlideTitleShow = nullptr;
+        QPushButton* btnSlideTitleTextColor = nullptr;
+        QComboBox* popSlideTitlePosition = nullptr;
+        QComboBox* popSlideTitleFont = nullptr;
+        QCheckBox* chkSlideTitleBold = nullptr;
+        QCheckBox* chkSlideTitleItalic = nullptr;
+        QCheckBox* chkSlideTitleUnderline = nullptr;
+        QCheckBox* chkSlideTitleBackdrop = nullptr;
+        QPushButton* btnSlideTitleBackdropColor = nullptr;
+        QCheckBox* chkSlideTitleBackdropRounded = nullptr;
+        QCheckBox* chkSlideTitleShadow = nullptr;
+        QPushButton* btnSlideTitleShadowColor = nullptr;
+        MouseDownPopupMenu* popSlideTransition = nullptr;
+        QPushButton* btnSlideTransitionPreview = nullptr;
+        EditFieldUndo* txtSlideTransitionDuration = nullptr;
+        UtilityButtonBar* cvsSlideSoundBar = nullptr;
+        UtilityButton* cvsSlideSoundAdd = nullptr;
+        UtilityButton* cvsSlideSoundRemove = nullptr;
+        QCheckBox* chkSlideSoundLoop = nullptr;
+        ComboBoxUndo* cmbSlideTitleSize = nullptr;
+        std::array<QFrame*, 4> sepSlide {};
+        std::array<QLabel*, 14> lblInfo {};
+    };
+    Controls c_;
+    QWidget* content_ = nullptr;
+    EdgeLocks* locks_ = nullptr;
+    bool shownOnce_ = false;
 };

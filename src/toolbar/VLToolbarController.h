@@ -2,6 +2,7 @@
 
 #include "foundation/CanvasControl.h"
 #include "foundation/ToolbarActivationControl.h"
+#include "toolbar/VLToolbarItem.h"
 
 #include <QList>
 #include <QMenu>
@@ -11,7 +12,6 @@
 #include <memory>
 
 class QPainter;
-class VLToolbarItem;
 
 // The head of a drawn toolbar: a canvas whose children are the toolbar's items
 // (VLToolbarItem kinds, ended by one VLToolbarEndcap). It collects its items into slots

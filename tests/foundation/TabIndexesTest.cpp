@@ -9,13 +9,13 @@
 
 namespace {
 
-// The focusable controls after `from` in the focus chain, up to the first repeat.
+// The controls that Tab reaches, from `from` on through the focus chain.
 QStringList tabSequence(QWidget* from, const QList<QWidget*>& controls)
 {
     QStringList names;
     QWidget* w = from;
     do {
-        if (controls.contains(w)) {
+        if (controls.contains(w) && (w->focusPolicy() & Qt::TabFocus)) {
             names.append(w->objectName());
         }
         w = w->nextInFocusChain();
@@ -54,5 +54,5 @@ TEST(TabIndexes, ContainersFollowTabIndexThenCreationOrderAndHoldTheirOwn)
     GlobalMethods::ApplyTabIndexes(&root, created);
 
     EXPECT_EQ(tabSequence(created.at(6), created),
-        (QStringList { "a", "b", "pages", "p1-early", "p1-middle", "p1-late", "p2", "tie-first" }));
+        (QStringList { "a", "b", "p1-early", "p1-middle", "p1-late", "p2", "tie-first" }));
 }
