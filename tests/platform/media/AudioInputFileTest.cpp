@@ -2,7 +2,11 @@
 #include "platform/media/AudioDecoder.h"
 
 #include "platform/media/AudioFixtures.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
+#include "support/TimeLimit.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -20,13 +24,10 @@ int64_t soundSamplesThroughInput(const QString& path)
         return 0;
     }
     int64_t total = 0;
-    for (unsigned i = 0; i < input->context()->nb_streams; ++i) {
-        if (input->context()->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) {
-            continue;
-        }
+    for (const int stream : input->soundStreams()) {
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         auto decoder = AudioDecoder::open(
-            input->context(), static_cast<int>(i), AV_SAMPLE_FMT_FLT, 44100, stereo, status);
+            input->context(), stream, AV_SAMPLE_FMT_FLT, 44100, stereo, status);
         if (!decoder) {
             continue;
         }
@@ -43,12 +44,53 @@ int64_t soundSamplesThroughInput(const QString& path)
 
 } // namespace
 
-TEST(AudioInputFile, ReadsAnOrdinarySoundFile)
+TEST(AudioInputFile, ReadsAnOrdinarySoundFileAlsoThroughALink)
 {
     TempDir dir;
     const QString wave = dir.file(QStringLiteral("a.wav"));
+    const QString link = dir.file(QStringLiteral("link.wav"));
     ASSERT_TRUE(audiofixtures::writeTone(wave, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 1.0));
-    EXPECT_NEAR(static_cast<double>(soundSamplesThroughInput(wave)), 44100.0, 10.0);
+    ASSERT_TRUE(QFile::link(wave, link));
+    for (const QString& path : { wave, link }) {
+        EXPECT_NEAR(static_cast<double>(soundSamplesThroughInput(path)), 44100.0, 10.0);
+    }
+}
+
+// The sound streams of a file, and the first that says what it holds.
+TEST(AudioInputFile, AnswersWhichStreamsAreSound)
+{
+    TempDir dir;
+    const QString wave = dir.file(QStringLiteral("a.wav"));
+    const QString video = dir.file(QStringLiteral("v.mov"));
+    ASSERT_TRUE(audiofixtures::writeTone(wave, "wav", AV_CODEC_ID_PCM_S16LE, 22050, 1, 0.5));
+    ASSERT_TRUE(audiofixtures::writeVideoOnlyMovie(video));
+    int status = 0;
+    const auto sound = AudioInputFile::open(wave, status);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->soundStreams(), std::vector<int> { 0 });
+    EXPECT_EQ(sound->firstDescribedSoundStream(), 0);
+    EXPECT_EQ(sound->streamFormat(0).sampleRateHz, 22050.0);
+    EXPECT_EQ(sound->streamFormat(0).channelCount, 1);
+    const auto pictures = AudioInputFile::open(video, status);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->soundStreams().empty());
+    EXPECT_EQ(pictures->firstDescribedSoundStream(), -1);
+}
+
+// A FIFO, a device or a link to one is refused at once instead of blocking the reader
+// (or feeding it for ever); the test fails rather than hangs if it does not.
+TEST(AudioInputFile, OpensRegularFilesOnly)
+{
+    TempDir dir;
+    const HostileFiles hostile(dir.path());
+    ASSERT_TRUE(hostile.isValid());
+    for (const HostileFiles::Entry& entry : hostile.all()) {
+        runWithinTimeLimit(entry.kind, std::chrono::seconds(10), [&entry] {
+            int status = 0;
+            EXPECT_EQ(AudioInputFile::open(entry.path, status), nullptr) << entry.kind;
+            EXPECT_EQ(status, AVERROR(entry.refusal)) << entry.kind;
+        });
+    }
 }
 
 // A playlist or concatenation list names other files; our input never opens them.
