@@ -19,7 +19,8 @@ public:
     virtual void buildProgressValue(int /*value*/) { }
     virtual void buildProgressMaximum(int /*maximum*/) { }
 
-    // Polled at the start of every row and after every transition picture.
+    // Polled at the start of every row, after every transition picture, while a sound
+    // is converted and while the finished sound track is awaited.
     [[nodiscard]] virtual bool buildCancelled() { return false; }
 
     // The export settings in force after a sound conversion changed them (the choice

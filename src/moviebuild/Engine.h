@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/AudioEncoding.h"
+#include "platform/media/AudioExporter.h"
 #include "platform/media/AudioStreamFormat.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <optional>
 
 namespace media {
-class AudioExporter;
 class AudioExporterRegistry;
 class AudioSettingsPrompt;
 } // namespace media
@@ -42,15 +42,17 @@ struct SoundConversionServices {
 // (soundType, soundVend) into a temporary file and checks that the result has
 // the format the component announced. trackIndex becomes -1 at the start and the
 // sound track's number (from 1) on success. Empty exportSettings make the
-// component's settings dialog decide; its answer is written back. Every problem
+// component's settings dialog decide; its answer is written back. Only a regular
+// file is read: anything else is not a sound this can open. The limits say how much
+// of the sound, from its start, is converted, and when to stop. Every problem
 // appends one line to errors (two when the converted file cannot be opened); a
-// cancelled dialog appends nothing. On failure the temporary file is deleted
-// again and tempFile is left empty; on success tempFile names it and the caller
-// deletes it when done.
+// cancelled dialog and a cancelled conversion append nothing. On failure the
+// temporary file is deleted again and tempFile is left empty; on success tempFile
+// names it and the caller deletes it when done.
 [[nodiscard]] std::optional<ConvertedSound> GetValidSoundTrack(const QFileInfo& file,
     QFileInfo& tempFile, std::int32_t& trackIndex, const QString& soundType,
     const QString& soundVend, QByteArray& exportSettings, QStringList& errors,
-    const SoundConversionServices& services = {});
+    const SoundConversionServices& services = {}, const media::AudioExportLimits& limits = {});
 
 // The four "/"-joined fields that describe a sound format in conversion messages:
 // codec, sample rate, sample size and "Stereo: True" or "Stereo: False".

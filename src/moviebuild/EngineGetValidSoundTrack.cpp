@@ -20,20 +20,6 @@ QString quoted(const QFileInfo& file)
     return QLatin1Char('"') + file.fileName() + QLatin1Char('"');
 }
 
-// The first stream that is sound and says what codec it holds.
-int findSourceStream(const media::AudioInputFile& input)
-{
-    const AVFormatContext* context = input.context();
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-        const AVCodecParameters* parameters = context->streams[i]->codecpar;
-        if (parameters->codec_type == AVMEDIA_TYPE_AUDIO
-            && parameters->codec_id != AV_CODEC_ID_NONE) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 // A new, exclusively created file for the converted sound; empty on failure.
 QString createTemporaryFile(const QString& extension, int& status)
 {
@@ -64,7 +50,8 @@ void discardTemporaryFile(QFileInfo& tempFile)
 
 std::optional<ConvertedSound> GetValidSoundTrack(const QFileInfo& file, QFileInfo& tempFile,
     std::int32_t& trackIndex, const QString& soundType, const QString& soundVend,
-    QByteArray& exportSettings, QStringList& errors, const SoundConversionServices& services)
+    QByteArray& exportSettings, QStringList& errors, const SoundConversionServices& services,
+    const media::AudioExportLimits& limits)
 {
     trackIndex = -1;
     const bool useProjectComponent = !soundType.isEmpty() && !soundVend.isEmpty();
@@ -78,13 +65,12 @@ std::optional<ConvertedSound> GetValidSoundTrack(const QFileInfo& file, QFileInf
         errors << name + QStringLiteral(" is not QuickTime compatible.");
         return std::nullopt;
     }
-    const int sourceStream = findSourceStream(*source);
+    const int sourceStream = source->firstDescribedSoundStream();
     if (sourceStream < 0) {
         errors << name + QStringLiteral(" does not contain any audio tracks.");
         return std::nullopt;
     }
-    const media::AudioStreamFormat sourceFormat
-        = media::describeAudioStream(*source->context()->streams[sourceStream]);
+    const media::AudioStreamFormat sourceFormat = source->streamFormat(sourceStream);
 
     const media::AudioExporterRegistry& registry
         = services.exporters ? *services.exporters : media::AudioExporterRegistry::standard();
@@ -115,6 +101,11 @@ std::optional<ConvertedSound> GetValidSoundTrack(const QFileInfo& file, QFileInf
             settings = *stored;
         }
     }
+    const std::optional<media::AudioEncoding> encoding
+        = status == 0 ? exporter->encodingFor(settings) : std::nullopt;
+    if (status == 0 && !encoding) {
+        status = AVERROR(EINVAL);
+    }
     if (status != 0) {
         errors << QStringLiteral(
                       "Could not setup sound exporter; please reconfigure. (Error Code: ")
@@ -133,8 +124,13 @@ std::optional<ConvertedSound> GetValidSoundTrack(const QFileInfo& file, QFileInf
     tempFile = QFileInfo(tempPath);
 
     const media::AudioExportResult exported
-        = exporter->exportTrack(*source, sourceStream, settings, tempPath);
+        = exporter->exportTrack(*source, sourceStream, settings, tempPath, limits);
     source.reset();
+    if (exported.lastError == AVERROR_EXIT) {
+        // Cancelled: the build ends, and nothing went wrong with this sound.
+        discardTemporaryFile(tempFile);
+        return std::nullopt;
+    }
     if (!exported.succeeded) {
         errors << QStringLiteral("Could not extract any audio tracks from ") + name
                 + QStringLiteral(" (Error: ") + QString::number(exported.lastError)
@@ -157,19 +153,14 @@ std::optional<ConvertedSound> GetValidSoundTrack(const QFileInfo& file, QFileInf
         discardTemporaryFile(tempFile);
         return std::nullopt;
     }
-    const AVFormatContext* context = converted->context();
     std::int32_t soundTrackNumber = 0;
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-        const AVStream* stream = context->streams[i];
-        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) {
-            continue;
-        }
+    for (const int stream : converted->soundStreams()) {
         ++soundTrackNumber;
-        const double trackSeconds = converted->streamDurationSeconds(static_cast<int>(i));
+        const double trackSeconds = converted->streamDurationSeconds(stream);
         if (!(trackSeconds > 0.0)) {
             continue;
         }
-        const media::AudioStreamFormat actualFormat = media::describeAudioStream(*stream);
+        const media::AudioStreamFormat actualFormat = converted->streamFormat(stream);
         const QString actual = ActualFormatDescription(actualFormat);
         if (actual.compare(target, Qt::CaseInsensitive) != 0) {
             errors << QStringLiteral("Sound format conversion failed for ") + name
@@ -183,11 +174,11 @@ std::optional<ConvertedSound> GetValidSoundTrack(const QFileInfo& file, QFileInf
         trackIndex = soundTrackNumber;
         ConvertedSound sound;
         sound.path = tempPath;
-        sound.streamIndex = static_cast<int>(i);
+        sound.streamIndex = stream;
         sound.trackDurationSeconds = trackSeconds;
         sound.movieDurationSeconds = converted->durationSeconds();
         sound.format = actualFormat;
-        sound.encoding = *exporter->encodingFor(settings);
+        sound.encoding = *encoding;
         return sound;
     }
     errors << QStringLiteral("No sound tracks found in ") + name;

@@ -1,15 +1,14 @@
 #include "moviebuild/SlideshowBuild.h"
 
+#include "foundation/ErrorCodeHandler.h"
 #include "moviebuild/BuildObserver.h"
 #include "moviebuild/FrameRenderer.h"
-#include "moviebuild/SlideshowBuildBackground.h"
 #include "moviebuild/SlideshowBuildDestination.h"
 #include "moviebuild/SlideshowBuildFrames.h"
 #include "moviebuild/SoundTrackBuilder.h"
 #include "moviebuild/transitions/RowPool.h"
 #include "moviebuild/transitions/TransitionCodes.h"
 #include "moviebuild/transitions/TransitionSequence.h"
-#include "foundation/ErrorCodeHandler.h"
 #include "platform/media/MovieFlattener.h"
 #include "platform/media/MovieTimeScale.h"
 #include "platform/media/PictureTrackWriter.h"
@@ -167,7 +166,7 @@ public:
         , writer_(*build.writer_)
         , observer_(observer ? *observer : silent_)
         , sounds_(project_.mySoundType, project_.mySoundVend, project_.mySoundBinSettings,
-              build.options_.sound)
+              build.options_.sound, [this] { return observer_.buildCancelled(); })
         , handedSettings_(project_.mySoundBinSettings)
         , width_(project_.myMovieWidth)
         , height_(project_.myMovieHeight)
@@ -184,8 +183,7 @@ private:
     enum class Outcome { Continue, Stop };
 
     [[nodiscard]] std::optional<double> plannedMovieSeconds();
-    void startBackground();
-    [[nodiscard]] bool takeBackground();
+    void startSounds();
 
     [[nodiscard]] std::vector<SlideshowBuildFrames::Row> plannedRows() const;
     [[nodiscard]] Outcome buildTransition(int row, const QRLSlide& slide, const QImage& frame);
@@ -207,8 +205,8 @@ private:
     ComposeThread composer_;
     std::unique_ptr<SlideshowBuildFrames> frames_;
     double timePositionSeconds_ = 0.0;
-    // Last, so a background step still running is abandoned before anything else goes.
-    std::unique_ptr<SlideshowBuildBackground> background_;
+    // The last row whose slide has a sound; -1 when none has.
+    int lastSoundRow_ = -1;
 };
 
 // The time position the rows reach when every picture is made, worked out as the
@@ -274,37 +272,23 @@ std::optional<double> SlideshowBuild::Run::plannedMovieSeconds()
     return positionSeconds;
 }
 
-void SlideshowBuild::Run::startBackground()
+void SlideshowBuild::Run::startSounds()
 {
-    // Empty settings mean the settings dialog, which must come in its turn.
-    if (!build_.options_.overlapBackground || project_.BackTrackFile.filePath().isEmpty()
-        || handedSettings_.isEmpty()) {
-        return;
+    const auto& rows = project_.rows();
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0 && lastSoundRow_ < 0; --i) {
+        const std::shared_ptr<QRLSlide> slide = project_.slideWithUID(rows[i].uniqueID);
+        if (slide && slide->Duration > 0.0 && !slide->SoundFile.filePath().isEmpty()) {
+            lastSoundRow_ = i;
+        }
     }
-    const std::optional<double> lengthSeconds = plannedMovieSeconds();
-    if (!lengthSeconds) {
-        return;
+    if (lastSoundRow_ < 0) {
+        sounds_.noMoreSlideSounds();
     }
-    background_ = std::make_unique<SlideshowBuildBackground>(project_.mySoundType,
-        project_.mySoundVend, handedSettings_, build_.options_.sound, project_.BackTrackFile,
-        project_.BackTrackLoops, *lengthSeconds);
-}
-
-bool SlideshowBuild::Run::takeBackground()
-{
-    if (!background_) {
-        return false;
+    std::optional<double> lengthSeconds;
+    if (build_.options_.overlapBackground && !project_.BackTrackFile.filePath().isEmpty()) {
+        lengthSeconds = plannedMovieSeconds();
     }
-    background_->wait();
-    // Only a step run for exactly this length and these settings lays the same sound.
-    const bool same = background_->movieLengthSeconds() == timePositionSeconds_
-        && background_->startSettings() == sounds_.mySoundBinSettings();
-    if (same) {
-        build_.errors_ << background_->errors();
-        sounds_.takeBackgroundTrack(background_->sounds());
-    }
-    background_.reset();
-    return same;
+    sounds_.startBackground(project_.BackTrackFile, project_.BackTrackLoops, lengthSeconds);
 }
 
 std::vector<SlideshowBuildFrames::Row> SlideshowBuild::Run::plannedRows() const
@@ -359,7 +343,7 @@ bool SlideshowBuild::Run::buildRows()
     const int last = static_cast<int>(rows.size()) - 1;
     const int threads
         = build_.options_.frameThreads > 0 ? build_.options_.frameThreads : defaultFrameThreads();
-    startBackground();
+    startSounds();
     frames_ = std::make_unique<SlideshowBuildFrames>(
         plannedRows(), width_, height_, threads, &FrameRenderer::PrepareFrame);
 
@@ -399,6 +383,12 @@ bool SlideshowBuild::Run::buildRows()
         sound.sName = slide->sName;
         sounds_.addSlideSound(sound, slideStartSeconds, frameSeconds, build_.errors_);
         handBackSoundSettings();
+        if (sounds_.cancelled()) {
+            return false;
+        }
+        if (i == lastSoundRow_) {
+            sounds_.noMoreSlideSounds();
+        }
 
         if (rendersTransition(*slide) && buildTransition(i, *slide, *frame) == Outcome::Stop) {
             return false;
@@ -471,11 +461,12 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
 
 bool SlideshowBuild::Run::finishMovie()
 {
-    if (!takeBackground()) {
-        sounds_.addBackgroundTrack(
-            project_.BackTrackFile, project_.BackTrackLoops, timePositionSeconds_, build_.errors_);
-    }
+    sounds_.addBackgroundTrack(
+        project_.BackTrackFile, project_.BackTrackLoops, timePositionSeconds_, build_.errors_);
     handBackSoundSettings();
+    if (sounds_.cancelled()) {
+        return false;
+    }
 
     if (!writer_.closeTrack()) {
         failToSave(writer_.lastError());
@@ -489,17 +480,15 @@ bool SlideshowBuild::Run::finishMovie()
     observer_.buildProgressValue(0);
     observer_.buildProgressMaximum(0);
 
-    SoundTrackFiles tracks;
-    int status = sounds_.finish(tracks);
+    QString soundTrack;
+    int status = sounds_.finish(soundTrack);
+    if (sounds_.cancelled()) {
+        return false;
+    }
     if (status == 0) {
-        QStringList soundMovies;
-        for (const QString& path : { tracks.slideTrackPath, tracks.backgroundTrackPath }) {
-            if (!path.isEmpty()) {
-                soundMovies << path;
-            }
-        }
-        status = media::flattenMovie(
-            build_.temporaryMovie_.filePath(), soundMovies, build_.reserved_->reservedPath());
+        status = media::flattenMovie(build_.temporaryMovie_.filePath(),
+            soundTrack.isEmpty() ? QStringList() : QStringList { soundTrack },
+            build_.reserved_->reservedPath());
     }
     if (status != 0) {
         failToSave(status);

@@ -1,18 +1,66 @@
 #include "moviebuild/SlideshowBuildBackground.h"
 
-SlideshowBuildBackground::SlideshowBuildBackground(const QString& mySoundType,
-    const QString& mySoundVend, const QByteArray& mySoundBinSettings,
-    Engine::SoundConversionServices services, const QFileInfo& BackTrackFile, bool BackTrackLoops,
-    double movieLengthSeconds)
-    : sounds_(mySoundType, mySoundVend, mySoundBinSettings, services)
-    , startSettings_(mySoundBinSettings)
-    , movieLengthSeconds_(movieLengthSeconds)
+#include "moviebuild/SoundTrackLayout.h"
+#include "moviebuild/SoundTrackMixer.h"
+
+#include <utility>
+
+std::optional<SoundTrackSource> SlideshowBuildBackground::convert(SoundTrackConverter& converter,
+    const QFileInfo& BackTrackFile, double movieLengthSeconds,
+    const std::function<bool()>& cancelled, QStringList& errors, bool& wasCancelled)
 {
-    sounds_.abandonWhen(abandon_);
-    // The thread only touches this object's builder and error list, which nobody
-    // reads before wait().
-    thread_ = std::thread([this, BackTrackFile, BackTrackLoops] {
-        sounds_.addBackgroundTrack(BackTrackFile, BackTrackLoops, movieLengthSeconds_, errors_);
+    wasCancelled = false;
+    if (BackTrackFile.filePath().isEmpty()) {
+        return std::nullopt;
+    }
+    if (!QFileInfo::exists(BackTrackFile.filePath())) {
+        errors << QStringLiteral("Background audio track could not be found.");
+        return std::nullopt;
+    }
+    SoundTrackConversion conversion
+        = converter.convert(BackTrackFile, movieLengthSeconds, cancelled, errors);
+    if (conversion.cancelled) {
+        wasCancelled = true;
+        return std::nullopt;
+    }
+    if (!conversion.source) {
+        errors << QStringLiteral("Background audio track file could not be read.");
+    }
+    if (conversion.deleteErrorCode != 0) {
+        errors << QStringLiteral(
+                      "Could not delete temporary file for background audio track (Error Code: ")
+                + QString::number(conversion.deleteErrorCode) + QLatin1Char(')');
+    }
+    return std::move(conversion.source);
+}
+
+void SlideshowBuildBackground::lay(SoundTrackMixer& mixer, const SoundTrackSource& source,
+    bool BackTrackLoops, double movieLengthSeconds)
+{
+    // The background is bounded by the whole converted movie, not by its track.
+    mixer.lay(SoundTrackMixer::Layer::Background, source.encoding, source.clip,
+        SoundTrack::segments(source.movieSeconds, movieLengthSeconds, 0.0, BackTrackLoops));
+}
+
+SlideshowBuildBackground::SlideshowBuildBackground(SoundTrackConverter converter,
+    const QFileInfo& BackTrackFile, bool BackTrackLoops, double plannedLengthSeconds,
+    SoundTrackMixer& mixer)
+    : converter_(std::move(converter))
+    , plannedLengthSeconds_(plannedLengthSeconds)
+{
+    // The thread only touches this object's converter and error list, which nobody
+    // reads before wait(), and the mixer, which takes calls from any thread.
+    thread_ = std::thread([this, BackTrackFile, BackTrackLoops, &mixer] {
+        bool cancelled = false;
+        const auto source = convert(
+            converter_, BackTrackFile, plannedLengthSeconds_, [this] { return abandon_.load(); },
+            errors_, cancelled);
+        if (source) {
+            lay(mixer, *source, BackTrackLoops, plannedLengthSeconds_);
+        }
+        // What is laid holds up to the planned length, whatever the movie's length
+        // turns out to be: a shorter movie only cuts it.
+        mixer.settle(SoundTrackMixer::Layer::Background, plannedLengthSeconds_);
     });
 }
 

@@ -1,28 +1,40 @@
 #pragma once
 
-#include "moviebuild/Engine.h"
-#include "moviebuild/SoundTrackBuilder.h"
+#include "moviebuild/SoundTrackSource.h"
 
-#include <QByteArray>
 #include <QFileInfo>
-#include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
-// The background sound step started as the build starts, on its own thread and with
-// its own sound track builder, for the movie length the build plans to reach. The
-// build takes the result when the pictures end at exactly that length with the same
-// export settings, and otherwise runs the step again itself. Encoding the background
-// over the whole movie is the slowest sound work, so it runs while the pictures are
-// made instead of after them.
+class SoundTrackMixer;
+
+// The background sound step. Run after the last picture, it converts the background
+// file (no more of it than the movie can lay) and lays it from the movie's start.
+// When the build knows the movie's length beforehand and needs no settings dialog,
+// it runs ahead instead, on its own thread while the pictures are made, for the
+// planned length: converting the background is the slowest sound work, and with the
+// background laid early the sound track is mixed beside the pictures.
 class SlideshowBuildBackground {
 public:
-    SlideshowBuildBackground(const QString& mySoundType, const QString& mySoundVend,
-        const QByteArray& mySoundBinSettings, Engine::SoundConversionServices services,
-        const QFileInfo& BackTrackFile, bool BackTrackLoops, double movieLengthSeconds);
-    // Abandons a step still running: it stops between two repeats of the sound.
+    // What the step converts and lays: the file, whether it loops, and the movie's
+    // length. Nothing when there is nothing to lay, the texts of why in errors.
+    [[nodiscard]] static std::optional<SoundTrackSource> convert(SoundTrackConverter& converter,
+        const QFileInfo& BackTrackFile, double movieLengthSeconds,
+        const std::function<bool()>& cancelled, QStringList& errors, bool& wasCancelled);
+    // Lays the converted background from the movie's start, cut to the movie's length
+    // or repeated to fill it.
+    static void lay(SoundTrackMixer& mixer, const SoundTrackSource& source, bool BackTrackLoops,
+        double movieLengthSeconds);
+
+    // Runs the step ahead for plannedLengthSeconds, with a converter of its own. The
+    // mixer must outlive this object.
+    SlideshowBuildBackground(SoundTrackConverter converter, const QFileInfo& BackTrackFile,
+        bool BackTrackLoops, double plannedLengthSeconds, SoundTrackMixer& mixer);
+    // Abandons a step still running: its conversion stops within a fraction of a second.
     ~SlideshowBuildBackground();
     SlideshowBuildBackground(const SlideshowBuildBackground&) = delete;
     SlideshowBuildBackground& operator=(const SlideshowBuildBackground&) = delete;
@@ -30,18 +42,14 @@ public:
     // Waits for the step to end; the accessors below are read only after it.
     void wait();
 
-    [[nodiscard]] double movieLengthSeconds() const { return movieLengthSeconds_; }
-    // The export settings the step started from.
-    [[nodiscard]] const QByteArray& startSettings() const { return startSettings_; }
+    [[nodiscard]] double plannedLengthSeconds() const { return plannedLengthSeconds_; }
     // The texts the step appended, in order.
     [[nodiscard]] const QStringList& errors() const { return errors_; }
-    [[nodiscard]] SoundTrackBuilder& sounds() { return sounds_; }
 
 private:
     std::atomic<bool> abandon_ { false };
-    SoundTrackBuilder sounds_;
-    QByteArray startSettings_;
+    SoundTrackConverter converter_;
+    double plannedLengthSeconds_;
     QStringList errors_;
-    double movieLengthSeconds_;
     std::thread thread_;
 };

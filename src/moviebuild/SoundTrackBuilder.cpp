@@ -1,83 +1,142 @@
 #include "moviebuild/SoundTrackBuilder.h"
 
-#include "moviebuild/SoundTrackLayout.h"
 #include "foundation/ErrorCodeHandler.h"
-#include "platform/media/SoundTrackWriter.h"
+#include "moviebuild/SlideshowBuildBackground.h"
+#include "moviebuild/SoundTrackLayout.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
-SoundTrackBuilder::Track::Track() = default;
-SoundTrackBuilder::Track::~Track()
-{
-    // The writer closes its file before the temporary file removes it.
-    writer.reset();
-}
-SoundTrackBuilder::Track::Track(Track&&) noexcept = default;
-SoundTrackBuilder::Track& SoundTrackBuilder::Track::operator=(Track&&) noexcept = default;
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+} // namespace
 
 SoundTrackBuilder::SoundTrackBuilder(QString mySoundType, QString mySoundVend,
-    QByteArray mySoundBinSettings, Engine::SoundConversionServices services)
-    : soundType_(std::move(mySoundType))
-    , soundVend_(std::move(mySoundVend))
-    , settings_(std::move(mySoundBinSettings))
-    , services_(services)
+    QByteArray mySoundBinSettings, Engine::SoundConversionServices services,
+    std::function<bool()> cancelled)
+    : converter_(
+        std::move(mySoundType), std::move(mySoundVend), std::move(mySoundBinSettings), services)
+    , cancel_(std::move(cancelled))
 { }
 
 SoundTrackBuilder::~SoundTrackBuilder() = default;
 
-int SoundTrackBuilder::ensureWriter(Track& track, const media::AudioEncoding& encoding)
+void SoundTrackBuilder::startBackground(
+    const QFileInfo& BackTrackFile, bool BackTrackLoops, std::optional<double> plannedMovieSeconds)
 {
-    if (track.writer) {
-        return 0;
+    if (BackTrackFile.filePath().isEmpty()) {
+        mixer_.settle(SoundTrackMixer::Layer::Background, kForever);
+        return;
     }
-    auto file = std::make_unique<QTemporaryFile>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("quillreel-soundtrack-XXXXXX.mov")));
-    if (!file->open()) {
-        return AVERROR(EIO);
+    if (plannedMovieSeconds) {
+        planned_ = PlannedBackground { BackTrackFile, BackTrackLoops, *plannedMovieSeconds };
+        startBackgroundAhead();
     }
-    int status = 0;
-    auto writer = media::SoundTrackWriter::create(file->fileName(), encoding, status);
-    if (!writer) {
-        return status;
-    }
-    track.file = std::move(file);
-    track.writer = std::move(writer);
-    return 0;
 }
 
-int SoundTrackBuilder::laySound(Track& track, const Engine::ConvertedSound& sound,
-    double soundSeconds, double remainingSeconds, double destinationSeconds, bool loop)
+void SoundTrackBuilder::startBackgroundAhead()
 {
-    const auto laid
-        = SoundTrack::segments(soundSeconds, remainingSeconds, destinationSeconds, loop);
-    if (laid.empty()) {
-        return 0;
+    // Empty settings mean the settings dialog, which must come in its turn.
+    if (!planned_ || ahead_ || converter_.mySoundBinSettings().isEmpty()) {
+        return;
     }
-    int status = ensureWriter(track, sound.encoding);
-    if (status < 0) {
-        return status;
+    ahead_ = std::make_unique<SlideshowBuildBackground>(
+        converter_, planned_->file, planned_->loops, planned_->lengthSeconds, mixer_);
+}
+
+void SoundTrackBuilder::addSlideSound(const SlideSound& slide, double slideStartSeconds,
+    double frameDurationSeconds, QStringList& sErrors)
+{
+    if (cancelled_ || slideSoundsEnded_) {
+        return;
     }
-    // The clip holds the sound itself, so the converted file can go right after.
-    const auto clip = track.writer->openClip(sound.path, sound.streamIndex, status);
-    if (!clip) {
-        return status;
+    // Later slides start later: nothing goes on the slides' layer before this one.
+    mixer_.settle(SoundTrackMixer::Layer::SlideSounds, slideStartSeconds);
+    if (slide.SoundFile.filePath().isEmpty()) {
+        return;
     }
-    for (const SoundTrack::Segment& segment : laid) {
-        if (stop_ != nullptr && stop_->load()) {
-            return AVERROR_EXIT;
+    if (!QFileInfo::exists(slide.SoundFile.filePath())) {
+        sErrors << QStringLiteral("Audio file for ") + slide.sName
+                + QStringLiteral(" could not be found.");
+        return;
+    }
+    const double remaining = SoundTrack::slideSoundSeconds(
+        frameDurationSeconds, slide.Transition, slide.TransitionDuration);
+
+    SoundTrackConversion conversion
+        = converter_.convert(slide.SoundFile, remaining, cancel_, sErrors);
+    if (conversion.cancelled) {
+        cancelled_ = true;
+        return;
+    }
+    startBackgroundAhead();
+
+    const QString quotedName = QLatin1Char('"') + slide.sName + QLatin1Char('"');
+    if (conversion.source) {
+        const SoundTrackSource& source = *conversion.source;
+        mixer_.lay(SoundTrackMixer::Layer::SlideSounds, source.encoding, source.clip,
+            SoundTrack::segments(
+                source.trackSeconds, remaining, slideStartSeconds, slide.SoundLoop));
+    } else {
+        sErrors << QStringLiteral("Audio file for ") + quotedName
+                + QStringLiteral(" could not be read.");
+    }
+    if (conversion.deleteErrorCode != 0) {
+        sErrors << QStringLiteral("Could not delete temporary audio file for ") + quotedName
+                + QStringLiteral(" (Error Code: ") + QString::number(conversion.deleteErrorCode)
+                + QLatin1Char(')');
+    }
+}
+
+void SoundTrackBuilder::noMoreSlideSounds()
+{
+    slideSoundsEnded_ = true;
+    mixer_.settle(SoundTrackMixer::Layer::SlideSounds, kForever);
+}
+
+void SoundTrackBuilder::addBackgroundTrack(const QFileInfo& BackTrackFile, bool BackTrackLoops,
+    double movieLengthSeconds, QStringList& sErrors)
+{
+    if (cancelled_) {
+        return;
+    }
+    constexpr auto kBackground = SoundTrackMixer::Layer::Background;
+    // What the step laid ahead for a planned length holds up to that length.
+    double laidAheadSeconds = 0.0;
+    if (ahead_) {
+        ahead_->wait();
+        laidAheadSeconds = ahead_->plannedLengthSeconds();
+        if (movieLengthSeconds <= laidAheadSeconds) {
+            sErrors << ahead_->errors();
+            ahead_.reset();
+            mixer_.cut(kBackground, movieLengthSeconds);
+            mixer_.settle(kBackground, kForever);
+            return;
         }
-        status = track.writer->lay(clip, segment.lengthSeconds, segment.destinationSeconds);
-        if (status < 0) {
-            break;
-        }
+        // The pictures ran past the plan: the rest is laid afresh.
+        ahead_.reset();
+        mixer_.cut(kBackground, laidAheadSeconds);
     }
-    return status;
+    bool wasCancelled = false;
+    const auto source = SlideshowBuildBackground::convert(
+        converter_, BackTrackFile, movieLengthSeconds, cancel_, sErrors, wasCancelled);
+    if (wasCancelled) {
+        cancelled_ = true;
+        return;
+    }
+    if (source) {
+        mixer_.lay(kBackground, source->encoding, source->clip,
+            SoundTrack::from(
+                SoundTrack::segments(source->movieSeconds, movieLengthSeconds, 0.0, BackTrackLoops),
+                laidAheadSeconds));
+    }
+    mixer_.settle(kBackground, kForever);
 }
 
 std::int32_t SoundTrackBuilder::deleteConvertedFile(const QFileInfo& tempFile)
@@ -92,98 +151,14 @@ std::int32_t SoundTrackBuilder::deleteConvertedFile(const QFileInfo& tempFile)
     return ErrorCodeHandler::FileErrorCodeFromErrno(errno);
 }
 
-void SoundTrackBuilder::addSlideSound(const SlideSound& slide, double slideStartSeconds,
-    double frameDurationSeconds, QStringList& sErrors)
+int SoundTrackBuilder::finish(QString& trackPath)
 {
-    if (slide.SoundFile.filePath().isEmpty()) {
-        return;
+    trackPath.clear();
+    // A background run ahead whose step never came stands as laid for its plan.
+    ahead_.reset();
+    const int status = mixer_.finish(trackPath, cancel_);
+    if (status == AVERROR_EXIT) {
+        cancelled_ = true;
     }
-    if (!QFileInfo::exists(slide.SoundFile.filePath())) {
-        sErrors << QStringLiteral("Audio file for ") + slide.sName
-                + QStringLiteral(" could not be found.");
-        return;
-    }
-    const double remaining = SoundTrack::slideSoundSeconds(
-        frameDurationSeconds, slide.Transition, slide.TransitionDuration);
-
-    QFileInfo tempFile;
-    std::int32_t index = -1;
-    QByteArray settings = settings_;
-    const auto sound = Engine::GetValidSoundTrack(
-        slide.SoundFile, tempFile, index, soundType_, soundVend_, settings, sErrors, services_);
-    settings_ = settings;
-
-    const QString quotedName = QLatin1Char('"') + slide.sName + QLatin1Char('"');
-    if (!sound
-        || laySound(slides_, *sound, sound->trackDurationSeconds, remaining, slideStartSeconds,
-               slide.SoundLoop)
-            < 0) {
-        sErrors << QStringLiteral("Audio file for ") + quotedName
-                + QStringLiteral(" could not be read.");
-    }
-    if (const std::int32_t code = deleteConvertedFile(tempFile); code != 0) {
-        sErrors << QStringLiteral("Could not delete temporary audio file for ") + quotedName
-                + QStringLiteral(" (Error Code: ") + QString::number(code) + QLatin1Char(')');
-    }
-}
-
-void SoundTrackBuilder::addBackgroundTrack(const QFileInfo& BackTrackFile, bool BackTrackLoops,
-    double movieLengthSeconds, QStringList& sErrors)
-{
-    if (BackTrackFile.filePath().isEmpty()) {
-        return;
-    }
-    if (!QFileInfo::exists(BackTrackFile.filePath())) {
-        sErrors << QStringLiteral("Background audio track could not be found.");
-        return;
-    }
-    QFileInfo tempFile;
-    std::int32_t index = -1;
-    QByteArray settings = settings_;
-    const auto sound = Engine::GetValidSoundTrack(
-        BackTrackFile, tempFile, index, soundType_, soundVend_, settings, sErrors, services_);
-    settings_ = settings;
-
-    // The background is bounded by the whole converted movie, not by its track.
-    if (!sound
-        || laySound(background_, *sound, sound->movieDurationSeconds, movieLengthSeconds, 0.0,
-               BackTrackLoops)
-            < 0) {
-        sErrors << QStringLiteral("Background audio track file could not be read.");
-    }
-    if (const std::int32_t code = deleteConvertedFile(tempFile); code != 0) {
-        sErrors << QStringLiteral(
-                       "Could not delete temporary file for background audio track (Error Code: ")
-                + QString::number(code) + QLatin1Char(')');
-    }
-}
-
-void SoundTrackBuilder::takeBackgroundTrack(SoundTrackBuilder& other)
-{
-    background_ = std::move(other.background_);
-    other.background_ = Track {};
-    settings_ = other.settings_;
-}
-
-int SoundTrackBuilder::finish(SoundTrackFiles& files)
-{
-    files = SoundTrackFiles {};
-    int firstFailure = 0;
-    const auto close = [&firstFailure](Track& track) -> QString {
-        if (!track.writer) {
-            return {};
-        }
-        const bool empty = track.writer->isEmpty();
-        const int status = track.writer->finish();
-        if (status < 0) {
-            if (firstFailure == 0) {
-                firstFailure = status;
-            }
-            return {};
-        }
-        return empty ? QString() : track.file->fileName();
-    };
-    files.slideTrackPath = close(slides_);
-    files.backgroundTrackPath = close(background_);
-    return firstFailure;
+    return status;
 }

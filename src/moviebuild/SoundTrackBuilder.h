@@ -1,21 +1,20 @@
 #pragma once
 
 #include "moviebuild/Engine.h"
+#include "moviebuild/SoundTrackMixer.h"
+#include "moviebuild/SoundTrackSource.h"
 
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
-class QTemporaryFile;
-
-namespace media {
-class SoundTrackWriter;
-}
+class SlideshowBuildBackground;
 
 // What the slide sound step reads of a slide.
 struct SlideSound {
@@ -26,75 +25,76 @@ struct SlideSound {
     QString sName;
 };
 
-// The finished sound tracks, each a temporary movie holding one audio stream
-// timed from the movie's start; a path is empty when nothing was laid into that
-// track. The files live as long as the builder that wrote them.
-struct SoundTrackFiles {
-    QString slideTrackPath;
-    QString backgroundTrackPath;
-};
-
-// The build's two sound tracks: each slide's sound laid into the first at the
-// moment the slide is first shown, the project's background audio into the
-// second from the movie's start. Every sound is first converted into the
-// project's audio format (Engine::GetValidSoundTrack); the export settings that
-// conversion hands back are kept here, for the build to store in the project
-// after every step (mySoundBinSettings()). Problems are appended to the error
-// list given to each step; none of them stops the build.
+// The build's sound: each slide's sound laid at the moment the slide is first shown,
+// the project's background audio from the movie's start, both playing together in
+// one sound track. Every sound is first converted into the project's audio format
+// (Engine::GetValidSoundTrack), only as much of it as the movie can lay; the export
+// settings that conversion hands back are kept here, for the build to store in the
+// project after every step (mySoundBinSettings()). Problems are appended to the
+// error list given to each step; none of them stops the build. Cancel stops a
+// conversion and the waiting for the track within a fraction of a second.
 class SoundTrackBuilder {
 public:
     SoundTrackBuilder(QString mySoundType, QString mySoundVend, QByteArray mySoundBinSettings,
-        Engine::SoundConversionServices services = {});
+        Engine::SoundConversionServices services = {}, std::function<bool()> cancelled = {});
     ~SoundTrackBuilder();
     SoundTrackBuilder(const SoundTrackBuilder&) = delete;
     SoundTrackBuilder& operator=(const SoundTrackBuilder&) = delete;
 
+    // Called before the first slide: the background the build will lay, and the movie's
+    // length when it is known beforehand. With a length, the background step runs
+    // ahead while the pictures are made as soon as no settings dialog is needed; the
+    // background step after the last slide then takes what it laid.
+    void startBackground(const QFileInfo& BackTrackFile, bool BackTrackLoops,
+        std::optional<double> plannedMovieSeconds);
+
     // The slide sound step: for a slide whose frame was appended at
-    // slideStartSeconds and lasts frameDurationSeconds.
+    // slideStartSeconds and lasts frameDurationSeconds. Slides come in the order of
+    // their starts.
     void addSlideSound(const SlideSound& slide, double slideStartSeconds,
         double frameDurationSeconds, QStringList& sErrors);
+
+    // No slide sound comes after those laid so far, so the background need not wait
+    // for the slides to be mixed. Later slide sounds are not laid.
+    void noMoreSlideSounds();
 
     // The background step, after the last slide: movieLengthSeconds is the build's
     // time position at the end.
     void addBackgroundTrack(const QFileInfo& BackTrackFile, bool BackTrackLoops,
         double movieLengthSeconds, QStringList& sErrors);
 
-    // Stops laying the sound between two of its repeats once stop is set, for a step
-    // whose result is going to be thrown away. The flag must outlive the builder's steps.
-    void abandonWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
+    // Finishes the sound track: trackPath names it, or is empty when no sound was laid.
+    // The file lives as long as the builder. Returns 0, AVERROR_EXIT after Cancel, or
+    // the AVERROR of the write that failed.
+    [[nodiscard]] int finish(QString& trackPath);
 
-    // Takes the background track another builder laid, with the export settings its
-    // steps left, in place of this builder's own background step. Both builders must
-    // write the same audio format; the other one is left without a background track.
-    void takeBackgroundTrack(SoundTrackBuilder& other);
-
-    // Finishes both track files. Returns 0 or the AVERROR of the write that failed.
-    [[nodiscard]] int finish(SoundTrackFiles& files);
+    // True once a step stopped for Cancel; the build ends then.
+    [[nodiscard]] bool cancelled() const { return cancelled_; }
 
     // The export settings in force, to be written back into the project.
-    [[nodiscard]] const QByteArray& mySoundBinSettings() const { return settings_; }
+    [[nodiscard]] const QByteArray& mySoundBinSettings() const
+    {
+        return converter_.mySoundBinSettings();
+    }
 
     // Deletes a converted sound's file; 0, or the file-system code of the failure.
     [[nodiscard]] static std::int32_t deleteConvertedFile(const QFileInfo& tempFile);
 
 private:
-    struct Track {
-        std::unique_ptr<QTemporaryFile> file;
-        std::unique_ptr<media::SoundTrackWriter> writer;
-        Track();
-        ~Track();
-        Track(Track&&) noexcept;
-        Track& operator=(Track&&) noexcept;
-    };
+    void startBackgroundAhead();
 
-    [[nodiscard]] int ensureWriter(Track& track, const media::AudioEncoding& encoding);
-    [[nodiscard]] int laySound(Track& track, const Engine::ConvertedSound& sound,
-        double soundSeconds, double remainingSeconds, double destinationSeconds, bool loop);
-    QString soundType_;
-    QString soundVend_;
-    QByteArray settings_;
-    Engine::SoundConversionServices services_;
-    Track slides_;
-    Track background_;
-    const std::atomic<bool>* stop_ = nullptr;
+    SoundTrackConverter converter_;
+    std::function<bool()> cancel_;
+    SoundTrackMixer mixer_;
+    // A background to run ahead once the settings are known: file, loops and length.
+    struct PlannedBackground {
+        QFileInfo file;
+        bool loops = false;
+        double lengthSeconds = 0.0;
+    };
+    std::optional<PlannedBackground> planned_;
+    // After the mixer, so that it stops before the mixer it lays into goes.
+    std::unique_ptr<SlideshowBuildBackground> ahead_;
+    bool cancelled_ = false;
+    bool slideSoundsEnded_ = false;
 };

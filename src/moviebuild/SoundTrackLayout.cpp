@@ -5,6 +5,13 @@
 
 namespace SoundTrack {
 
+namespace {
+
+// More than any encoder's frame, priming or padding can take off a converted sound.
+constexpr double kConversionMarginSeconds = 1.0;
+
+} // namespace
+
 std::vector<Segment> segments(
     double soundSeconds, double remainingSeconds, double destinationSeconds, bool loop)
 {
@@ -20,11 +27,25 @@ std::vector<Segment> segments(
         if (!(length > 0.0)) {
             break;
         }
-        laid.push_back(Segment { position, length });
+        laid.push_back(Segment { position, length, 0.0 });
         position += length;
         remaining -= length;
     } while (loop && remaining > 0.0);
     return laid;
+}
+
+std::vector<Segment> from(const std::vector<Segment>& laid, double fromSeconds)
+{
+    std::vector<Segment> later;
+    for (const Segment& segment : laid) {
+        const double skipped = std::max(fromSeconds - segment.destinationSeconds, 0.0);
+        if (!(skipped < segment.lengthSeconds)) {
+            continue;
+        }
+        later.push_back(Segment { segment.destinationSeconds + skipped,
+            segment.lengthSeconds - skipped, segment.sourceSeconds + skipped });
+    }
+    return later;
 }
 
 double slideSoundSeconds(
@@ -34,6 +55,11 @@ double slideSoundSeconds(
         return frameDurationSeconds + transitionDurationSeconds;
     }
     return frameDurationSeconds;
+}
+
+double convertedSeconds(double remainingSeconds)
+{
+    return (remainingSeconds > 0.0 ? remainingSeconds : 0.0) + kConversionMarginSeconds;
 }
 
 } // namespace SoundTrack

@@ -21,10 +21,12 @@ struct Conversion {
     std::optional<Engine::ConvertedSound> sound;
 
     void run(const QString& path, const char* type, const char* vend,
-        const Engine::SoundConversionServices& services)
+        const Engine::SoundConversionServices& services,
+        const media::AudioExportLimits& limits = {})
     {
         sound = Engine::GetValidSoundTrack(QFileInfo(path), tempFile, trackIndex,
-            QString::fromLatin1(type), QString::fromLatin1(vend), settings, errors, services);
+            QString::fromLatin1(type), QString::fromLatin1(vend), settings, errors, services,
+            limits);
     }
 };
 
@@ -192,4 +194,42 @@ TEST_F(GetValidSoundTrack, APlaylistNamingAnotherSoundIsNotConverted)
     ASSERT_EQ(c.errors.size(), 1);
     EXPECT_TRUE(c.errors.front().startsWith(QStringLiteral("\"list.m3u8\"")))
         << c.errors.front().toStdString();
+}
+
+// Only as much of a sound as asked is converted; a cancelled conversion reports nothing
+// and leaves nothing behind, and one that outgrows its bound has the export's text.
+TEST_F(GetValidSoundTrack, ConvertsNoMoreThanAskedAndStopsWhenTold)
+{
+    TestExporters aiff("AIFF", "soun");
+    Conversion part;
+    part.settings = kAiff16Stereo;
+    media::AudioExportLimits quarter;
+    quarter.maxSeconds = 0.25;
+    part.run(tone, "AIFF", "soun", { aiff.registry.get(), nullptr }, quarter);
+    ASSERT_TRUE(part.sound.has_value()) << part.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NEAR(part.sound->trackDurationSeconds, 0.25, 0.001);
+    QFile::remove(part.sound->path);
+
+    Conversion cancelled;
+    cancelled.settings = kAiff16Stereo;
+    media::AudioExportLimits cancel;
+    cancel.cancelled = [] { return true; };
+    cancelled.run(tone, "AIFF", "soun", { aiff.registry.get(), nullptr }, cancel);
+    EXPECT_FALSE(cancelled.sound.has_value());
+    EXPECT_TRUE(cancelled.errors.isEmpty());
+    EXPECT_TRUE(cancelled.tempFile.filePath().isEmpty());
+    EXPECT_EQ(cancelled.trackIndex, -1);
+
+    Conversion tooLarge;
+    tooLarge.settings = kAiff16Stereo;
+    media::AudioExportLimits small;
+    small.maxBytes = 50'000;
+    tooLarge.run(tone, "AIFF", "soun", { aiff.registry.get(), nullptr }, small);
+    EXPECT_FALSE(tooLarge.sound.has_value());
+    EXPECT_EQ(tooLarge.errors,
+        QStringList { "Could not extract any audio tracks from \"tone.wav\" (Error: "
+            + QString::number(AVERROR(EFBIG)) + ")" });
+    for (const QString& written : aiff.exporter->written) {
+        EXPECT_FALSE(QFile::exists(written));
+    }
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Answers the settings dialog with a preset choice (nullopt: the user cancels).
 class ScriptedSettingsPrompt : public media::AudioSettingsPrompt {
@@ -46,6 +47,7 @@ public:
     { }
 
     mutable QStringList written;
+    mutable std::vector<double> maxSeconds; // how much of each sound it was asked for
 
     media::AudioStreamFormat announcedFormat(
         const media::AudioExportSettings& settings) const override
@@ -58,9 +60,11 @@ public:
     }
 
     media::AudioExportResult exportTrack(media::AudioInputFile& source, int streamIndex,
-        const media::AudioExportSettings& settings, const QString& destinationPath) const override
+        const media::AudioExportSettings& settings, const QString& destinationPath,
+        const media::AudioExportLimits& limits) const override
     {
         written << destinationPath;
+        maxSeconds.push_back(limits.maxSeconds);
         switch (fault_) {
         case Fault::ExportFails:
             return { false, AVERROR(EIO) };
@@ -72,14 +76,14 @@ public:
             return { true, 0 };
         }
         case Fault::SucceedsWithError: {
-            media::AudioExportResult result
-                = media::AudioExporter::exportTrack(source, streamIndex, settings, destinationPath);
+            media::AudioExportResult result = media::AudioExporter::exportTrack(
+                source, streamIndex, settings, destinationPath, limits);
             result.lastError = AVERROR_INVALIDDATA;
             return result;
         }
         default:
             return media::AudioExporter::exportTrack(
-                source, streamIndex, settings, destinationPath);
+                source, streamIndex, settings, destinationPath, limits);
         }
     }
 

@@ -2,8 +2,8 @@
 
 #include "EngineTestDoubles.h"
 #include "SlideshowBuildFixture.h"
-#include "moviebuild/BuildObserver.h"
 #include "foundation/ErrorCodeHandler.h"
+#include "moviebuild/BuildObserver.h"
 #include "platform/media/AudioFixtures.h"
 #include "platform/media/MovieProbe.h"
 #include "support/TempDir.h"
@@ -150,26 +150,25 @@ TEST_F(SlideshowBuildTest, ThreeSlidesWithSoundsCrossFadeAndWipe)
     EXPECT_EQ(buildtest::centre(shown[12]), QColor(Qt::blue)); // the wipe's last picture
     EXPECT_EQ(buildtest::centre(shown[13]), QColor(Qt::blue));
 
+    // One sound track, in which the slide sounds play over the background.
     const auto movie = probeMovie(destination());
-    EXPECT_EQ(movie.countOfType(AVMEDIA_TYPE_AUDIO), 2);
+    EXPECT_EQ(movie.countOfType(AVMEDIA_TYPE_AUDIO), 1);
     const double movieSeconds = 2.5 + 11.0 * kFrame;
+    const auto sound = audiofixtures::decodeSound(destination());
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_NEAR(sound->seconds(), movieSeconds, 0.05);
 
     // Slide sounds start with their slides: the second one after the fade's pictures.
-    const auto slides = audiofixtures::decodeSound(destination(), 0);
-    ASSERT_TRUE(slides.has_value());
-    EXPECT_NEAR(slides->toneAmplitude(0.05, 0.45, 440.0), 0.5, 0.1);
-    EXPECT_LT(slides->rms(0.55, 1.2), 0.02);
+    EXPECT_NEAR(sound->toneAmplitude(0.05, 0.45, 440.0), 0.5, 0.1);
+    EXPECT_LT(sound->toneAmplitude(0.55, 1.2, 440.0), 0.02);
     const double greenStart = 1.0 + 7.0 * kFrame;
-    EXPECT_LT(slides->rms(greenStart - 0.15, greenStart - 0.03), 0.02);
-    EXPECT_NEAR(slides->toneAmplitude(greenStart + 0.05, greenStart + 0.55, 880.0), 0.5, 0.1);
+    EXPECT_LT(sound->toneAmplitude(greenStart - 0.15, greenStart - 0.03, 880.0), 0.02);
+    EXPECT_NEAR(sound->toneAmplitude(greenStart + 0.05, greenStart + 0.55, 880.0), 0.5, 0.1);
 
-    // The looped background covers the whole movie.
-    const auto background = audiofixtures::decodeSound(destination(), 1);
-    ASSERT_TRUE(background.has_value());
-    EXPECT_NEAR(background->seconds(), movieSeconds, 0.05);
+    // The looped background covers the whole movie, under the slide sounds.
     for (const double start : { 0.0, 1.0, 2.0 }) {
-        EXPECT_NEAR(background->toneAmplitude(start + 0.05, start + 0.35, 1000.0), 0.5, 0.1)
-            << start;
+        EXPECT_NEAR(sound->toneAmplitude(start + 0.05, start + 0.35, 1000.0), 0.5, 0.1) << start;
+        EXPECT_LT(sound->toneAmplitude(start + 0.45, start + 0.95, 1000.0), 0.02) << start;
     }
 
     EXPECT_EQ(observer.statuses.mid(0, 3),
@@ -205,13 +204,12 @@ TEST_F(SlideshowBuildTest, SoundsFollowThePicturesAfterManyTransitions)
     ASSERT_TRUE(prepared.build->run(nullptr));
 
     const double lastStart = 4 * 0.5 + 4 * 0.1;
-    const auto slides = audiofixtures::decodeSound(destination(), 0);
-    ASSERT_TRUE(slides.has_value());
-    EXPECT_LT(slides->rms(lastStart - 0.2, lastStart - 0.02), 0.02);
-    EXPECT_NEAR(slides->toneAmplitude(lastStart + 0.02, lastStart + 0.18, 660.0), 0.5, 0.1);
-    const auto background = audiofixtures::decodeSound(destination(), 1);
-    ASSERT_TRUE(background.has_value());
-    EXPECT_NEAR(background->seconds(), lastStart + 0.5, 0.03);
+    const auto sound = audiofixtures::decodeSound(destination());
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_LT(sound->toneAmplitude(lastStart - 0.2, lastStart - 0.02, 660.0), 0.02);
+    EXPECT_NEAR(sound->toneAmplitude(lastStart + 0.02, lastStart + 0.18, 660.0), 0.5, 0.1);
+    EXPECT_NEAR(sound->toneAmplitude(0.0, lastStart + 0.48, 220.0), 0.5, 0.1);
+    EXPECT_NEAR(sound->seconds(), lastStart + 0.5, 0.03) << "the background ends with the movie";
 }
 
 // The rows' roads through the build, each checked by the samples of the movie.

@@ -66,32 +66,33 @@ std::vector<AudioStreamFacts> audioStreams(const QString& path, int& videoStream
 
 } // namespace
 
-// A 5 s slide with a 2 s transition and a looped 3 s sound, then a 3 s slide with
-// a 10 s sound, and a looped 4 s background: the finished movie holds both sound
-// tracks in the chosen format, enabled, as long as laid, each sound where it belongs.
-TEST(SoundTrackBuilder, MovieWithSlideSoundsAndLoopedBackground)
+// A 5 s slide with a 2 s transition and a looped 3 s sound, then a 3 s slide with a
+// 10 s sound, and a looped 4 s background: the finished movie holds one sound track in
+// the chosen format, enabled, as long as laid, in which every sound plays where it
+// belongs at its own level, the slide sounds over the background.
+TEST(SoundTrackBuilder, SlideSoundsAndLoopedBackgroundPlayTogetherInOneTrack)
 {
     TempDir dir;
     const QString beep = dir.file(QStringLiteral("beep.wav"));
     const QString hum = dir.file(QStringLiteral("hum.wav"));
     const QString back = dir.file(QStringLiteral("back.aif"));
     ASSERT_TRUE(audiofixtures::writeSound(
-        beep, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 3.0, { Tone { 440.0, 0.5, 0.0, 0.5 } }));
-    ASSERT_TRUE(audiofixtures::writeTone(hum, "wav", AV_CODEC_ID_PCM_S16LE, 22050, 1, 10.0, 880.0));
+        beep, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 3.0, { Tone { 440.0, 0.4, 0.0, 0.5 } }));
     ASSERT_TRUE(audiofixtures::writeSound(
-        back, "aiff", AV_CODEC_ID_PCM_S16BE, 48000, 2, 4.0, { Tone { 1000.0, 0.5, 0.0, 0.5 } }));
+        hum, "wav", AV_CODEC_ID_PCM_S16LE, 22050, 1, 10.0, { Tone { 880.0, 0.4, 0.0, 1e9 } }));
+    ASSERT_TRUE(audiofixtures::writeSound(
+        back, "aiff", AV_CODEC_ID_PCM_S16BE, 48000, 2, 4.0, { Tone { 1500.0, 0.4, 0.0, 0.5 } }));
 
     SoundTrackBuilder builder(QStringLiteral("mpg4"), QStringLiteral("appl"), kAacSettings);
     QStringList errors;
     builder.addSlideSound(slideSound(beep, true, -1, 2.0), 0.0, 5.0, errors);
     builder.addSlideSound(slideSound(hum, false), 7.0, 3.0, errors);
     builder.addBackgroundTrack(QFileInfo(back), true, 10.0, errors);
-    SoundTrackFiles files;
-    ASSERT_EQ(builder.finish(files), 0);
+    QString track;
+    ASSERT_EQ(builder.finish(track), 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(builder.mySoundBinSettings(), kAacSettings);
-    ASSERT_FALSE(files.slideTrackPath.isEmpty());
-    ASSERT_FALSE(files.backgroundTrackPath.isEmpty());
+    ASSERT_FALSE(track.isEmpty());
 
     const QString video = dir.file(QStringLiteral("video.mov"));
     media::PictureTrackWriter pictures;
@@ -104,65 +105,59 @@ TEST(SoundTrackBuilder, MovieWithSlideSoundsAndLoopedBackground)
     pictures.close();
 
     const QString movie = dir.file(QStringLiteral("movie.mov"));
-    ASSERT_EQ(
-        media::flattenMovie(video, { files.slideTrackPath, files.backgroundTrackPath }, movie), 0);
+    ASSERT_EQ(media::flattenMovie(video, { track }, movie), 0);
 
     int videoStreams = 0;
     const auto tracks = audioStreams(movie, videoStreams);
     EXPECT_EQ(videoStreams, 1);
-    ASSERT_EQ(tracks.size(), 2U);
-    for (const AudioStreamFacts& track : tracks) {
-        EXPECT_EQ(track.codecId, AV_CODEC_ID_AAC);
-        EXPECT_TRUE(track.enabled);
-        EXPECT_NEAR(track.seconds, 10.0, 0.05);
-    }
+    ASSERT_EQ(tracks.size(), 1U);
+    EXPECT_EQ(tracks[0].codecId, AV_CODEC_ID_AAC);
+    EXPECT_TRUE(tracks[0].enabled);
+    EXPECT_NEAR(tracks[0].seconds, 10.0, 0.05);
 
-    const auto slides = audiofixtures::decodeSound(movie, 0);
-    ASSERT_TRUE(slides.has_value());
-    EXPECT_NEAR(slides->seconds(), 10.0, 0.05);
+    const auto sound = audiofixtures::decodeSound(movie);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_NEAR(sound->seconds(), 10.0, 0.05);
     for (const double start : { 0.0, 3.0, 6.0 }) {
-        EXPECT_NEAR(slides->toneAmplitude(start + 0.05, start + 0.45, 440.0), 0.5, 0.1) << start;
-        EXPECT_LT(slides->rms(start + 0.6, start + 0.95), 0.02) << start;
+        EXPECT_NEAR(sound->toneAmplitude(start + 0.05, start + 0.45, 440.0), 0.4, 0.05) << start;
+        EXPECT_LT(sound->toneAmplitude(start + 0.6, start + 0.95, 440.0), 0.02) << start;
     }
-    EXPECT_LT(slides->rms(1.0, 2.9), 0.02);
-    EXPECT_LT(slides->rms(3.6, 5.9), 0.02);
-    EXPECT_NEAR(slides->toneAmplitude(7.1, 9.9, 880.0), 0.5, 0.1);
-    EXPECT_LT(slides->toneAmplitude(7.1, 9.9, 440.0), 0.02);
-
-    const auto background = audiofixtures::decodeSound(movie, 1);
-    ASSERT_TRUE(background.has_value());
-    EXPECT_NEAR(background->seconds(), 10.0, 0.05);
+    EXPECT_NEAR(sound->toneAmplitude(7.1, 9.9, 880.0), 0.4, 0.05);
+    EXPECT_LT(sound->toneAmplitude(1.0, 6.9, 880.0), 0.02);
+    EXPECT_LT(sound->toneAmplitude(7.1, 9.9, 440.0), 0.02);
     for (const double start : { 0.0, 4.0, 8.0 }) {
-        EXPECT_NEAR(background->toneAmplitude(start + 0.05, start + 0.45, 1000.0), 0.5, 0.1)
-            << start;
-        EXPECT_LT(background->rms(start + 0.6, start + 1.9), 0.02) << start;
+        EXPECT_NEAR(sound->toneAmplitude(start + 0.05, start + 0.45, 1500.0), 0.4, 0.05) << start;
+        EXPECT_LT(sound->toneAmplitude(start + 0.6, start + 1.9, 1500.0), 0.02) << start;
     }
+    EXPECT_LT(sound->rms(1.0, 2.9), 0.02) << "nothing sounds where no sound is laid";
 }
 
-// With PCM the laid sound is sample-exact: the unlooped long sound ends with its slide.
-TEST(SoundTrackBuilder, TracksEndWhereTheirLastSoundEnds)
+// With PCM every sound is sample-exact: the unlooped long slide sound ends with its
+// slide, the background with the movie, and the track with the last of them.
+TEST(SoundTrackBuilder, TrackEndsWhereItsLastSoundEnds)
 {
     TempDir dir;
     const QString hum = dir.file(QStringLiteral("hum.wav"));
+    const QString back = dir.file(QStringLiteral("back.wav"));
     ASSERT_TRUE(audiofixtures::writeTone(hum, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 10.0, 880.0));
+    ASSERT_TRUE(
+        audiofixtures::writeTone(back, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 10.0, 300.0));
     SoundTrackBuilder builder(QStringLiteral("AIFF"), QStringLiteral("soun"), kAiffSettings);
     QStringList errors;
     builder.addSlideSound(slideSound(hum, false), 2.0, 5.0, errors);
-    builder.addBackgroundTrack(QFileInfo(hum), false, 4.0, errors);
-    SoundTrackFiles files;
-    ASSERT_EQ(builder.finish(files), 0);
+    builder.addBackgroundTrack(QFileInfo(back), false, 4.0, errors);
+    QString track;
+    ASSERT_EQ(builder.finish(track), 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
-    const auto slides = audiofixtures::decodeSound(files.slideTrackPath);
-    ASSERT_TRUE(slides.has_value());
-    EXPECT_EQ(slides->codecId, AV_CODEC_ID_PCM_S16BE);
-    EXPECT_EQ(slides->frameCount(), 7 * 44100);
-    EXPECT_LT(slides->rms(0.0, 2.0), 0.001);
-    EXPECT_NEAR(slides->toneAmplitude(2.0, 7.0, 880.0), 0.5, 0.01);
-
-    const auto background = audiofixtures::decodeSound(files.backgroundTrackPath);
-    ASSERT_TRUE(background.has_value());
-    EXPECT_EQ(background->frameCount(), 4 * 44100) << "cut to the movie's length";
+    const auto sound = audiofixtures::decodeSound(track);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->codecId, AV_CODEC_ID_PCM_S16BE);
+    EXPECT_EQ(sound->frameCount(), 7 * 44100);
+    EXPECT_NEAR(sound->toneAmplitude(0.0, 4.0, 300.0), 0.5, 0.01);
+    EXPECT_LT(sound->toneAmplitude(4.0, 7.0, 300.0), 0.01) << "the background ends with the movie";
+    EXPECT_LT(sound->toneAmplitude(0.0, 2.0, 880.0), 0.01);
+    EXPECT_NEAR(sound->toneAmplitude(2.0, 7.0, 880.0), 0.5, 0.01);
 }
 
 TEST(SoundTrackBuilder, ProblemsAreReportedAndTheBuildGoesOn)
@@ -189,10 +184,9 @@ TEST(SoundTrackBuilder, ProblemsAreReportedAndTheBuildGoesOn)
             "Background audio track could not be found.",
             "\"zero.aif\" is not QuickTime compatible.",
             "Background audio track file could not be read." }));
-    SoundTrackFiles files;
-    ASSERT_EQ(builder.finish(files), 0);
-    EXPECT_TRUE(files.slideTrackPath.isEmpty());
-    EXPECT_TRUE(files.backgroundTrackPath.isEmpty());
+    QString track;
+    ASSERT_EQ(builder.finish(track), 0);
+    EXPECT_TRUE(track.isEmpty());
 }
 
 TEST(SoundTrackBuilder, CancelledSettingsDialogAsksAgainAtTheNextSound)
@@ -208,6 +202,7 @@ TEST(SoundTrackBuilder, CancelledSettingsDialogAsksAgainAtTheNextSound)
     builder.addSlideSound(slideSound(tone, false), 0.0, 1.0, errors);
     EXPECT_EQ(errors, QStringList { "Audio file for \"Slide A\" could not be read." });
     EXPECT_TRUE(builder.mySoundBinSettings().isEmpty());
+    EXPECT_FALSE(builder.cancelled()) << "a cancelled dialog is not a cancelled build";
 
     prompt.answer = media::AudioExportSettings { QStringLiteral("twos"), 22050, 1, 16, 0 };
     errors.clear();
@@ -217,18 +212,98 @@ TEST(SoundTrackBuilder, CancelledSettingsDialogAsksAgainAtTheNextSound)
     EXPECT_EQ(prompt.timesAsked, 2) << "the stored answer serves the background";
     EXPECT_EQ(builder.mySoundBinSettings(), prompt.answer->toBytes());
 
-    // The converted files are gone once their sound is laid.
+    // The converted files are gone once their sound is opened for laying.
     EXPECT_EQ(aiff.exporter->written.size(), 2);
     for (const QString& converted : aiff.exporter->written) {
         EXPECT_FALSE(QFile::exists(converted));
     }
-    SoundTrackFiles files;
-    ASSERT_EQ(builder.finish(files), 0);
-    const auto slides = audiofixtures::decodeSound(files.slideTrackPath);
-    ASSERT_TRUE(slides.has_value());
-    EXPECT_EQ(slides->rateHz, 22050);
-    EXPECT_EQ(slides->channels, 1);
-    EXPECT_EQ(slides->frameCount(), 2 * 22050);
+    QString track;
+    ASSERT_EQ(builder.finish(track), 0);
+    const auto sound = audiofixtures::decodeSound(track);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->rateHz, 22050);
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_EQ(sound->frameCount(), 2 * 22050);
+}
+
+// No more of a sound is converted than its slide (with its transition) or the movie
+// can play, with a little to spare, however long the sound is.
+TEST(SoundTrackBuilder, ConvertsOnlyWhatTheMovieCanLay)
+{
+    TempDir dir;
+    const QString hum = dir.file(QStringLiteral("hum.wav"));
+    ASSERT_TRUE(audiofixtures::writeTone(hum, "wav", AV_CODEC_ID_PCM_S16LE, 8000, 1, 30.0, 300.0));
+    TestExporters aiff("AIFF", "soun");
+    SoundTrackBuilder builder(QStringLiteral("AIFF"), QStringLiteral("soun"), kAiffSettings,
+        { aiff.registry.get(), nullptr });
+    QStringList errors;
+    builder.addSlideSound(slideSound(hum, true, -1, 0.5), 0.0, 1.5, errors);
+    builder.addBackgroundTrack(QFileInfo(hum), true, 2.0, errors);
+    QString track;
+    ASSERT_EQ(builder.finish(track), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(aiff.exporter->maxSeconds.size(), 2U);
+    for (const double asked : aiff.exporter->maxSeconds) {
+        EXPECT_GE(asked, 2.0);
+        EXPECT_LE(asked, 4.0);
+    }
+    const auto sound = audiofixtures::decodeSound(track);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->frameCount(), 2 * 44100);
+    EXPECT_NEAR(sound->toneAmplitude(0.0, 2.0, 300.0), 1.0, 0.02)
+        << "two copies of the tone in phase, unbroken: not repeated from its start";
+}
+
+// The background run ahead for a planned length gives the very track of running it
+// after the last slide, when the movie ends at the plan, before it, or past it.
+TEST(SoundTrackBuilder, BackgroundRunAheadLaysWhatRunningItLastWould)
+{
+    TempDir dir;
+    const QString back = dir.file(QStringLiteral("back.wav"));
+    const QString beep = dir.file(QStringLiteral("beep.wav"));
+    ASSERT_TRUE(audiofixtures::writeSound(back, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 1.3,
+        { Tone { 300.0, 0.4, 0.0, 0.2 }, Tone { 700.0, 0.3, 0.2, 1e9 } }));
+    ASSERT_TRUE(audiofixtures::writeTone(beep, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 0.3, 900));
+    const auto build = [&](std::optional<double> planned, double length, bool loops) {
+        SoundTrackBuilder builder(QStringLiteral("AIFF"), QStringLiteral("soun"), kAiffSettings);
+        QStringList errors;
+        builder.startBackground(QFileInfo(back), loops, planned);
+        builder.addSlideSound(slideSound(beep, false), 0.5, 1.0, errors);
+        builder.addSlideSound(slideSound(beep, false), 2.0, 1.0, errors);
+        builder.addBackgroundTrack(QFileInfo(back), loops, length, errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        QString track;
+        EXPECT_EQ(builder.finish(track), 0);
+        const auto sound = audiofixtures::decodeSound(track);
+        return sound ? sound->samples : std::vector<float> {};
+    };
+    for (const bool loops : { true, false }) {
+        for (const double length : { 2.0, 3.7, 5.0 }) {
+            SCOPED_TRACE(testing::Message() << "loops " << loops << ", length " << length);
+            const std::vector<float> last = build(std::nullopt, length, loops);
+            ASSERT_FALSE(last.empty());
+            EXPECT_TRUE(build(3.7, length, loops) == last);
+        }
+    }
+}
+
+// Cancel stops a long conversion at once: nothing is reported and nothing more laid.
+TEST(SoundTrackBuilder, CancelStopsAConversion)
+{
+    TempDir dir;
+    const QString hum = dir.file(QStringLiteral("hum.wav"));
+    ASSERT_TRUE(audiofixtures::writeTone(hum, "wav", AV_CODEC_ID_PCM_S16LE, 8000, 1, 60.0, 300.0));
+    int polls = 0;
+    SoundTrackBuilder builder(QStringLiteral("mpg4"), QStringLiteral("appl"), kAacSettings, {},
+        [&polls] { return ++polls > 2; });
+    QStringList errors;
+    builder.addSlideSound(slideSound(hum, false), 0.0, 60.0, errors);
+    EXPECT_TRUE(builder.cancelled());
+    EXPECT_LE(polls, 4) << "the conversion stopped as soon as it was told";
+    builder.addSlideSound(slideSound(hum, false), 60.0, 1.0, errors);
+    builder.addBackgroundTrack(QFileInfo(hum), true, 61.0, errors);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_LE(polls, 4) << "no later step converts anything";
 }
 
 TEST(SoundTrackBuilder, NoTimeLaysNothing)
@@ -239,24 +314,24 @@ TEST(SoundTrackBuilder, NoTimeLaysNothing)
     SoundTrackBuilder builder(QStringLiteral("AIFF"), QStringLiteral("soun"), kAiffSettings);
     QStringList errors;
     builder.addBackgroundTrack(QFileInfo(tone), true, 0.0, errors);
-    SoundTrackFiles files;
-    ASSERT_EQ(builder.finish(files), 0);
+    QString track;
+    ASSERT_EQ(builder.finish(track), 0);
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(files.backgroundTrackPath.isEmpty());
+    EXPECT_TRUE(track.isEmpty());
 }
 
-TEST(SoundTrackBuilder, TrackFilesGoWithTheBuilder)
+TEST(SoundTrackBuilder, TrackFileGoesWithTheBuilder)
 {
     TempDir dir;
     const QString tone = dir.file(QStringLiteral("tone.wav"));
     ASSERT_TRUE(audiofixtures::writeTone(tone, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 1.0));
-    SoundTrackFiles files;
+    QString track;
     {
         SoundTrackBuilder builder(QStringLiteral("AIFF"), QStringLiteral("soun"), kAiffSettings);
         QStringList errors;
         builder.addSlideSound(slideSound(tone, false), 0.0, 1.0, errors);
-        ASSERT_EQ(builder.finish(files), 0);
-        ASSERT_TRUE(QFile::exists(files.slideTrackPath));
+        ASSERT_EQ(builder.finish(track), 0);
+        ASSERT_TRUE(QFile::exists(track));
     }
-    EXPECT_FALSE(QFile::exists(files.slideTrackPath));
+    EXPECT_FALSE(QFile::exists(track));
 }

@@ -140,6 +140,11 @@ const AVChannelLayout& AudioEncoderSink::channelLayout() const
     return codec_->ch_layout;
 }
 
+int64_t AudioEncoderSink::bytesWritten() const
+{
+    return output_->pb != nullptr ? avio_tell(output_->pb) : 0;
+}
+
 int AudioEncoderSink::write(AVAudioFifo* source, int sampleCount)
 {
     if (finished_) {

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] int finish();
 
     [[nodiscard]] int64_t samplesWritten() const { return samplesQueued_; }
+    // Bytes of the file written so far.
+    [[nodiscard]] int64_t bytesWritten() const;
 
 private:
     AudioEncoderSink() = default;

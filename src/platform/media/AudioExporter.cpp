@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace media {
@@ -93,7 +94,8 @@ AudioStreamFormat AudioExporter::announcedFormat(const AudioExportSettings& sett
 }
 
 AudioExportResult AudioExporter::exportTrack(AudioInputFile& source, int streamIndex,
-    const AudioExportSettings& settings, const QString& destinationPath) const
+    const AudioExportSettings& settings, const QString& destinationPath,
+    const AudioExportLimits& limits) const
 {
     AudioExportResult result;
     const auto encoding = encodingFor(settings);
@@ -121,10 +123,28 @@ AudioExportResult AudioExporter::exportTrack(AudioInputFile& source, int streamI
         result.lastError = AVERROR(ENOMEM);
         return result;
     }
-    while (!decoder->finished()) {
+    const double wanted = std::ceil(limits.maxSeconds * sink->sampleRateHz());
+    int64_t remaining = 0;
+    if (wanted >= 0x1p62) {
+        remaining = int64_t { 1 } << 62;
+    } else if (wanted > 0.0) {
+        remaining = static_cast<int64_t>(wanted);
+    }
+    while (remaining > 0 && !decoder->finished()) {
+        if (limits.cancelled && limits.cancelled()) {
+            result.lastError = AVERROR_EXIT;
+            return result;
+        }
         status = decoder->fill(fifo.get(), kBlockSamples);
         if (status >= 0) {
-            status = sink->write(fifo.get(), av_audio_fifo_size(fifo.get()));
+            const int count
+                = static_cast<int>(std::min<int64_t>(remaining, av_audio_fifo_size(fifo.get())));
+            status = sink->write(fifo.get(), count);
+            remaining -= count;
+            av_audio_fifo_reset(fifo.get());
+        }
+        if (status >= 0 && sink->bytesWritten() > limits.maxBytes) {
+            status = AVERROR(EFBIG);
         }
         if (status < 0) {
             result.lastError = status;

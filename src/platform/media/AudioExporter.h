@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,18 @@ struct AudioCodecChoice {
     int64_t defaultBitRate = 0;
     std::vector<int> sampleRatesHz;
     std::vector<int> channelCounts;
+};
+
+// How far an export may go.
+struct AudioExportLimits {
+    // Converts at most this much of the sound, from its start.
+    double maxSeconds = std::numeric_limits<double>::infinity();
+    // A file that grows beyond this is given up with AVERROR(EFBIG): far more than any
+    // sound a movie lays, and a bound for a source that decodes into more than it says.
+    int64_t maxBytes = int64_t { 4 } << 30;
+    // Asked between blocks of samples (a fraction of a second of work apart); true
+    // stops the export with AVERROR_EXIT.
+    std::function<bool()> cancelled;
 };
 
 struct AudioExportResult {
@@ -83,9 +97,10 @@ public:
         const AudioExportSettings& settings) const;
 
     // Writes stream streamIndex of source into destinationPath (which exists and
-    // is overwritten) in this exporter's format.
+    // is overwritten) in this exporter's format, as far as the limits allow.
     [[nodiscard]] virtual AudioExportResult exportTrack(AudioInputFile& source, int streamIndex,
-        const AudioExportSettings& settings, const QString& destinationPath) const;
+        const AudioExportSettings& settings, const QString& destinationPath,
+        const AudioExportLimits& limits) const;
 
 private:
     QString subType_;

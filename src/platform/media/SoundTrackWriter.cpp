@@ -1,9 +1,10 @@
 #include "platform/media/SoundTrackWriter.h"
 
-#include "platform/media/AudioDecoder.h"
+#include "platform/media/AudioClip.h"
 #include "platform/media/AudioEncoderSink.h"
 
 extern "C" {
+#include <libavutil/channel_layout.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -15,9 +16,11 @@ namespace media {
 
 namespace {
 
-constexpr int kBlockSamples = 8192;
-// Sounds up to this long are kept decoded, so looping them costs no decoding.
-constexpr double kCachedClipSeconds = 60.0;
+constexpr int kBlockSamples = 4096;
+// Full scale, as the largest float below 1: converted to 32-bit integers it stays in
+// range, where 1.0 itself would overflow.
+constexpr float kFullScale = 0.99999994F;
+constexpr int64_t kEndOfTime = std::numeric_limits<int64_t>::max() / 4;
 
 // Seconds to a sample position, saturated; NaN and negatives give 0.
 int64_t toSamples(double seconds, int rateHz)
@@ -26,88 +29,119 @@ int64_t toSamples(double seconds, int rateHz)
     if (!(samples > 0.0)) {
         return 0;
     }
-    if (samples >= static_cast<double>(std::numeric_limits<int64_t>::max() / 2)) {
-        return std::numeric_limits<int64_t>::max() / 2;
+    if (samples >= static_cast<double>(kEndOfTime)) {
+        return kEndOfTime;
     }
     return static_cast<int64_t>(samples);
 }
 
 } // namespace
 
-class SoundClip {
+// Turns mixed float planes into the encoder's own sample format.
+class SampleFormatConverter {
 public:
-    std::unique_ptr<AudioInputFile> input; // open while the clip is streamed
-    int streamIndex = 0;
-    AudioFifoPtr decoded; // the whole sound, for short clips
+    [[nodiscard]] int open(AVSampleFormat format, int rateHz, const AVChannelLayout& encoderLayout)
+    {
+        AVChannelLayout layout {};
+        int status = av_channel_layout_copy(&layout, &encoderLayout);
+        SwrContext* raw = nullptr;
+        if (status >= 0) {
+            status = swr_alloc_set_opts2(
+                &raw, &layout, format, rateHz, &layout, AV_SAMPLE_FMT_FLTP, rateHz, 0, nullptr);
+        }
+        swr_.reset(raw);
+        if (status >= 0) {
+            status = swr_init(swr_.get());
+        }
+        if (status >= 0) {
+            status
+                = av_samples_alloc(planes_, nullptr, layout.nb_channels, kBlockSamples, format, 0);
+        }
+        av_channel_layout_uninit(&layout);
+        return status < 0 ? status : 0;
+    }
+    ~SampleFormatConverter() { av_freep(&planes_[0]); }
+
+    // The converted samples, or nullptr on failure with status set.
+    [[nodiscard]] void* const* convert(const float* const* planes, int count, int& status)
+    {
+        status = swr_convert(swr_.get(), planes_, count,
+            reinterpret_cast<const uint8_t**>(const_cast<const float**>(planes)), count);
+        if (status >= 0 && status != count) {
+            status = AVERROR_BUG;
+        }
+        return status < 0 ? nullptr : reinterpret_cast<void* const*>(planes_);
+    }
+
+private:
+    SwrContextPtr swr_;
+    uint8_t* planes_[AV_NUM_DATA_POINTERS] = {};
 };
 
+struct SoundTrackWriter::Layer {
+    std::deque<Placement> placements; // not yet played to their end, in order of start
+    std::unique_ptr<AudioClip::Playback> playing; // of the first placement, once it sounds
+    int64_t lastStartSample = 0;
+
+    // Drops placements that start at or after sample and shortens the rest to end there.
+    void cutAt(int64_t sample)
+    {
+        while (!placements.empty() && placements.back().startSample >= sample) {
+            if (placements.size() == 1) {
+                playing.reset();
+            }
+            placements.pop_back();
+        }
+        for (Placement& placement : placements) {
+            placement.lengthSamples
+                = std::min(placement.lengthSamples, sample - placement.startSample);
+        }
+    }
+    [[nodiscard]] int64_t endSample() const
+    {
+        return placements.empty() ? 0 : placements.back().endSample();
+    }
+};
+
+SoundTrackWriter::SoundTrackWriter() = default;
 SoundTrackWriter::~SoundTrackWriter() = default;
 
 std::unique_ptr<SoundTrackWriter> SoundTrackWriter::create(
-    const QString& path, const AudioEncoding& encoding, int& status)
+    const QString& path, const AudioEncoding& encoding, int layerCount, int& status)
 {
+    if (layerCount <= 0 || encoding.channelCount <= 0
+        || encoding.channelCount > AV_NUM_DATA_POINTERS) {
+        status = AVERROR(EINVAL);
+        return nullptr;
+    }
     std::unique_ptr<SoundTrackWriter> writer(new SoundTrackWriter);
     writer->encoding_ = encoding;
     writer->sink_ = AudioEncoderSink::open(path, "mov", encoding, status);
     if (!writer->sink_) {
         return nullptr;
     }
-    return writer;
-}
-
-std::shared_ptr<SoundClip> SoundTrackWriter::openClip(
-    const QString& path, int streamIndex, int& status) const
-{
-    auto clip = std::make_shared<SoundClip>();
-    clip->input = AudioInputFile::open(path, status);
-    if (!clip->input) {
-        return nullptr;
-    }
-    if (streamIndex < 0
-        || static_cast<unsigned>(streamIndex) >= clip->input->context()->nb_streams) {
-        status = AVERROR_STREAM_NOT_FOUND;
-        return nullptr;
-    }
-    clip->streamIndex = streamIndex;
-    const double seconds = clip->input->streamDurationSeconds(streamIndex);
-    if (seconds <= 0.0 || seconds > kCachedClipSeconds) {
-        status = 0;
-        return clip;
-    }
-    auto decoder = AudioDecoder::open(clip->input->context(), streamIndex, sink_->sampleFormat(),
-        sink_->sampleRateHz(), sink_->channelLayout(), status);
-    if (!decoder) {
-        return nullptr;
-    }
-    clip->decoded.reset(
-        av_audio_fifo_alloc(sink_->sampleFormat(), sink_->channelLayout().nb_channels,
-            static_cast<int>(toSamples(seconds, sink_->sampleRateHz())) + 1));
-    if (!clip->decoded) {
-        status = AVERROR(ENOMEM);
-        return nullptr;
-    }
-    while (!decoder->finished()) {
-        status = decoder->fill(
-            clip->decoded.get(), av_audio_fifo_size(clip->decoded.get()) + kBlockSamples);
+    if (writer->sink_->sampleFormat() != AV_SAMPLE_FMT_FLTP) {
+        writer->converter_ = std::make_unique<SampleFormatConverter>();
+        status = writer->converter_->open(writer->sink_->sampleFormat(),
+            writer->sink_->sampleRateHz(), writer->sink_->channelLayout());
         if (status < 0) {
             return nullptr;
         }
     }
-    decoder.reset();
-    clip->input.reset();
+    writer->layers_.resize(static_cast<size_t>(layerCount));
+    const auto channels = static_cast<size_t>(encoding.channelCount);
+    writer->mix_.assign(channels, std::vector<float>(kBlockSamples));
+    writer->read_.assign(channels, std::vector<float>(kBlockSamples));
     status = 0;
-    return clip;
+    return writer;
 }
 
-double SoundTrackWriter::durationSeconds() const
+int SoundTrackWriter::lay(int layer, std::shared_ptr<AudioClip> clip, double clipOffsetSeconds,
+    double lengthSeconds, double destinationSeconds)
 {
-    return static_cast<double>(endSample_) / encoding_.sampleRateHz;
-}
-
-int SoundTrackWriter::lay(
-    const std::shared_ptr<SoundClip>& clip, double lengthSeconds, double destinationSeconds)
-{
-    if (finished_ || !clip) {
+    if (finished_ || !clip || layer < 0 || static_cast<size_t>(layer) >= layers_.size()
+        || clip->sampleRateHz() != encoding_.sampleRateHz
+        || clip->channelCount() != encoding_.channelCount) {
         return AVERROR(EINVAL);
     }
     const int rate = encoding_.sampleRateHz;
@@ -115,15 +149,136 @@ int SoundTrackWriter::lay(
     if (lengthSamples <= 0) {
         return 0;
     }
-    int64_t start = toSamples(destinationSeconds, rate);
-    start = std::max(start, pending_ ? pending_->startSample : sink_->samplesWritten());
-    const int status = writePending(start);
+    Layer& on = layers_[static_cast<size_t>(layer)];
+    const int64_t start
+        = std::max({ toSamples(destinationSeconds, rate), on.lastStartSample, writtenSample_ });
+    on.cutAt(start);
+    on.placements.push_back(Placement { std::move(clip), toSamples(clipOffsetSeconds, rate), start,
+        std::min(lengthSamples, kEndOfTime - start) });
+    on.lastStartSample = start;
+    return 0;
+}
+
+void SoundTrackWriter::cut(int layer, double endSeconds)
+{
+    if (finished_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) {
+        return;
+    }
+    layers_[static_cast<size_t>(layer)].cutAt(
+        std::max(toSamples(endSeconds, encoding_.sampleRateHz), writtenSample_));
+}
+
+int64_t SoundTrackWriter::endSample() const
+{
+    int64_t end = writtenSample_;
+    for (const Layer& layer : layers_) {
+        end = std::max(end, layer.endSample());
+    }
+    return end;
+}
+
+double SoundTrackWriter::durationSeconds() const
+{
+    return static_cast<double>(endSample()) / encoding_.sampleRateHz;
+}
+
+double SoundTrackWriter::writtenSeconds() const
+{
+    return static_cast<double>(writtenSample_) / encoding_.sampleRateHz;
+}
+
+int SoundTrackWriter::mixLayer(Layer& layer, int count)
+{
+    int done = 0;
+    while (done < count) {
+        const int64_t at = writtenSample_ + done;
+        while (!layer.placements.empty() && layer.placements.front().endSample() <= at) {
+            layer.placements.pop_front();
+            layer.playing.reset();
+        }
+        if (layer.placements.empty()) {
+            return 0;
+        }
+        const Placement& placement = layer.placements.front();
+        if (placement.startSample > at) {
+            done = static_cast<int>(
+                std::min<int64_t>(count, placement.startSample - writtenSample_));
+            continue;
+        }
+        if (!layer.playing) {
+            int status = 0;
+            layer.playing = placement.clip->play(
+                placement.clipOffsetSample + (at - placement.startSample), status);
+            if (!layer.playing) {
+                return status;
+            }
+        }
+        const int wanted
+            = static_cast<int>(std::min<int64_t>(count - done, placement.endSample() - at));
+        float* planes[AV_NUM_DATA_POINTERS] = {};
+        for (size_t c = 0; c < read_.size(); ++c) {
+            planes[c] = read_[c].data();
+        }
+        const int got = layer.playing->read(planes, wanted);
+        if (got < 0) {
+            return got;
+        }
+        for (size_t c = 0; c < mix_.size(); ++c) {
+            float* into = mix_[c].data() + done;
+            const float* from = read_[c].data();
+            for (int i = 0; i < got; ++i) {
+                into[i] += from[i];
+            }
+        }
+        // A clip that decodes shorter than announced leaves silence up to its end,
+        // so later positions stay where the timeline puts them.
+        done += wanted;
+    }
+    return 0;
+}
+
+int SoundTrackWriter::writeBlock(int count)
+{
+    for (std::vector<float>& plane : mix_) {
+        std::fill_n(plane.begin(), count, 0.0F);
+    }
+    for (Layer& layer : layers_) {
+        const int status = mixLayer(layer, count);
+        if (status < 0) {
+            return status;
+        }
+    }
+    float* planes[AV_NUM_DATA_POINTERS] = {};
+    for (size_t c = 0; c < mix_.size(); ++c) {
+        planes[c] = mix_[c].data();
+        for (int i = 0; i < count; ++i) {
+            planes[c][i] = std::clamp(planes[c][i], -kFullScale, kFullScale);
+        }
+    }
+    int status = 0;
+    void* const* samples = converter_ ? converter_->convert(planes, count, status)
+                                      : reinterpret_cast<void* const*>(planes);
+    if (samples != nullptr) {
+        status = sink_->write(samples, count);
+    }
     if (status < 0) {
         return status;
     }
-    pending_ = Placement { clip, start, lengthSamples };
-    endSample_ = start + lengthSamples;
+    writtenSample_ += count;
     return 0;
+}
+
+int SoundTrackWriter::writeUntil(double untilSeconds)
+{
+    if (finished_) {
+        return AVERROR(EINVAL);
+    }
+    const int64_t until = std::min(toSamples(untilSeconds, encoding_.sampleRateHz), endSample());
+    while (failure_ == 0 && writtenSample_ < until) {
+        failure_ = writeBlock(
+            static_cast<int>(std::min<int64_t>(kBlockSamples, until - writtenSample_)));
+    }
+    return failure_;
 }
 
 int SoundTrackWriter::finish()
@@ -131,96 +286,16 @@ int SoundTrackWriter::finish()
     if (finished_) {
         return AVERROR(EINVAL);
     }
-    const int status = writePending(std::numeric_limits<int64_t>::max());
+    const int status = writeUntil(std::numeric_limits<double>::infinity());
     finished_ = true;
+    for (Layer& layer : layers_) {
+        layer.placements.clear();
+        layer.playing.reset();
+    }
     if (status < 0) {
         return status;
     }
     return sink_->finish();
-}
-
-int SoundTrackWriter::writePending(int64_t limitSample)
-{
-    if (!pending_) {
-        return 0;
-    }
-    const Placement placement = std::move(*pending_);
-    pending_.reset();
-    const int64_t end = std::min(placement.startSample + placement.lengthSamples, limitSample);
-    if (end <= placement.startSample) {
-        return 0;
-    }
-    int status = sink_->writeSilence(placement.startSample - sink_->samplesWritten());
-    if (status < 0) {
-        return status;
-    }
-    const int64_t count = end - placement.startSample;
-    status = placement.clip->decoded ? writeDecoded(placement.clip->decoded.get(), count)
-                                     : writeStreamed(*placement.clip, count);
-    if (status < 0) {
-        return status;
-    }
-    // A clip that decodes shorter than announced leaves silence up to its end,
-    // so later positions stay where the timeline puts them.
-    return sink_->writeSilence(end - sink_->samplesWritten());
-}
-
-int SoundTrackWriter::writeDecoded(AVAudioFifo* samples, int64_t sampleCount)
-{
-    const int64_t available = std::min<int64_t>(sampleCount, av_audio_fifo_size(samples));
-    uint8_t* planes[AV_NUM_DATA_POINTERS] = {};
-    const int channels = sink_->channelLayout().nb_channels;
-    int status
-        = av_samples_alloc(planes, nullptr, channels, kBlockSamples, sink_->sampleFormat(), 0);
-    if (status < 0) {
-        return status;
-    }
-    int64_t offset = 0;
-    while (offset < available && status >= 0) {
-        const int count = static_cast<int>(std::min<int64_t>(kBlockSamples, available - offset));
-        status = av_audio_fifo_peek_at(
-            samples, reinterpret_cast<void**>(planes), count, static_cast<int>(offset));
-        if (status >= 0) {
-            status = sink_->write(reinterpret_cast<void* const*>(planes), count);
-        }
-        offset += count;
-    }
-    av_freep(&planes[0]);
-    return status < 0 ? status : 0;
-}
-
-int SoundTrackWriter::writeStreamed(SoundClip& clip, int64_t sampleCount)
-{
-    // Each laying plays the clip from its start.
-    int status = avformat_seek_file(clip.input->context(), -1, INT64_MIN, 0, INT64_MAX, 0);
-    if (status < 0) {
-        return status;
-    }
-    auto decoder = AudioDecoder::open(clip.input->context(), clip.streamIndex,
-        sink_->sampleFormat(), sink_->sampleRateHz(), sink_->channelLayout(), status);
-    if (!decoder) {
-        return status;
-    }
-    AudioFifoPtr fifo(av_audio_fifo_alloc(
-        sink_->sampleFormat(), sink_->channelLayout().nb_channels, kBlockSamples));
-    if (!fifo) {
-        return AVERROR(ENOMEM);
-    }
-    int64_t remaining = sampleCount;
-    while (remaining > 0 && !decoder->finished()) {
-        status = decoder->fill(fifo.get(), kBlockSamples);
-        if (status < 0) {
-            return status;
-        }
-        const int count
-            = static_cast<int>(std::min<int64_t>(remaining, av_audio_fifo_size(fifo.get())));
-        status = sink_->write(fifo.get(), count);
-        if (status < 0) {
-            return status;
-        }
-        remaining -= count;
-    }
-    return 0;
 }
 
 } // namespace media

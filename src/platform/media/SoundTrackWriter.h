@@ -1,29 +1,30 @@
 #pragma once
 
 #include "platform/media/AudioEncoding.h"
-#include "platform/media/AudioInputFile.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <optional>
+#include <vector>
 
 namespace media {
 
+class AudioClip;
 class AudioEncoderSink;
+class SampleFormatConverter;
 
-// A sound ready to be laid into a track: short sounds are held decoded, longer
-// ones keep their file open, so the file may be deleted as soon as the sound is
-// laid.
-class SoundClip;
-
-// Writes one sound track as a QuickTime movie holding a single audio stream,
-// built by laying sounds on a timeline: silence fills the gaps, and a sound
-// laid where an earlier one still plays cuts the earlier one there. Sounds are
-// laid in order of their start; one given an earlier start than the sound laid
-// before it starts where that one started. The track is encoded as it goes, so
-// only the last laid sound is held back.
+// Writes one sound track as a QuickTime movie holding a single audio stream, in
+// which sounds laid on several layers play together: the layers' samples are added
+// up and clipped to full scale (never wrapped round), then encoded once.
+//
+// Within a layer sounds are laid in order of their start: silence fills the gaps, a
+// sound laid where an earlier one of its layer still plays cuts the earlier one
+// there, and one given an earlier start than the sound laid before it on its layer
+// starts where that one started. The track is mixed and encoded as far as the caller
+// says no later laying can reach (writeUntil), so only what may still change is held
+// back; nothing is laid before what is already written.
 class SoundTrackWriter {
 public:
     ~SoundTrackWriter();
@@ -32,43 +33,61 @@ public:
 
     // path must exist (created exclusively by the caller); it is overwritten.
     [[nodiscard]] static std::unique_ptr<SoundTrackWriter> create(
-        const QString& path, const AudioEncoding& encoding, int& status);
+        const QString& path, const AudioEncoding& encoding, int layerCount, int& status);
 
-    // Opens stream streamIndex of a file as a clip for this track's format.
-    [[nodiscard]] std::shared_ptr<SoundClip> openClip(
-        const QString& path, int streamIndex, int& status) const;
-
-    // Lays the first lengthSeconds of the clip so that it starts destinationSeconds
-    // into the track. Returns 0 or an AVERROR.
+    // Lays lengthSeconds of the clip, taken from clipOffsetSeconds into it, on a layer
+    // so that it starts destinationSeconds into the track. The clip must have the
+    // track's sample rate and channel count. Returns 0 or an AVERROR.
+    [[nodiscard]] int lay(int layer, std::shared_ptr<AudioClip> clip, double clipOffsetSeconds,
+        double lengthSeconds, double destinationSeconds);
     [[nodiscard]] int lay(
-        const std::shared_ptr<SoundClip>& clip, double lengthSeconds, double destinationSeconds);
+        int layer, std::shared_ptr<AudioClip> clip, double lengthSeconds, double destinationSeconds)
+    {
+        return lay(layer, std::move(clip), 0.0, lengthSeconds, destinationSeconds);
+    }
+
+    // Ends every sound of a layer by endSeconds at the latest.
+    void cut(int layer, double endSeconds);
+
+    // Mixes and encodes the track up to untilSeconds, or up to where the last laid
+    // sound ends when that comes first. Returns 0 or an AVERROR.
+    [[nodiscard]] int writeUntil(double untilSeconds);
 
     // Writes what is still held back and finishes the file.
     [[nodiscard]] int finish();
 
     // True while nothing of positive length has been laid.
-    [[nodiscard]] bool isEmpty() const { return endSample_ == 0; }
+    [[nodiscard]] bool isEmpty() const { return endSample() == 0; }
     // Where the last laid sound ends, in seconds.
     [[nodiscard]] double durationSeconds() const;
+    // How much of the track is written.
+    [[nodiscard]] double writtenSeconds() const;
     [[nodiscard]] const AudioEncoding& encoding() const { return encoding_; }
 
 private:
-    SoundTrackWriter() = default;
+    SoundTrackWriter();
 
     struct Placement {
-        std::shared_ptr<SoundClip> clip;
+        std::shared_ptr<AudioClip> clip;
+        int64_t clipOffsetSample = 0;
         int64_t startSample = 0;
         int64_t lengthSamples = 0;
+        [[nodiscard]] int64_t endSample() const { return startSample + lengthSamples; }
     };
+    struct Layer;
 
-    [[nodiscard]] int writePending(int64_t limitSample);
-    [[nodiscard]] int writeDecoded(AVAudioFifo* samples, int64_t sampleCount);
-    [[nodiscard]] int writeStreamed(SoundClip& clip, int64_t sampleCount);
+    [[nodiscard]] int64_t endSample() const;
+    [[nodiscard]] int mixLayer(Layer& layer, int count);
+    [[nodiscard]] int writeBlock(int count);
 
     std::unique_ptr<AudioEncoderSink> sink_;
+    std::unique_ptr<SampleFormatConverter> converter_;
     AudioEncoding encoding_;
-    std::optional<Placement> pending_;
-    int64_t endSample_ = 0;
+    std::vector<Layer> layers_;
+    std::vector<std::vector<float>> mix_; // one plane per channel
+    std::vector<std::vector<float>> read_;
+    int64_t writtenSample_ = 0;
+    int failure_ = 0;
     bool finished_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/media/AudioExporter.h"
+#include "platform/media/AudioClip.h"
 #include "platform/media/AudioDecoder.h"
 #include "platform/media/AudioExporterRegistry.h"
 #include "platform/media/AudioInputFile.h"
@@ -95,14 +96,14 @@ TEST(AudioExporter, EveryOfferedCodecWritesWhatItAnnounces)
                 QFile::remove(out);
                 auto input = openFile(source);
                 ASSERT_NE(input, nullptr);
-                const AudioExportResult result = exporter->exportTrack(*input, 0, settings, out);
+                const AudioExportResult result
+                    = exporter->exportTrack(*input, 0, settings, out, AudioExportLimits {});
                 ASSERT_TRUE(result.succeeded) << what << " error " << result.lastError;
                 EXPECT_EQ(result.lastError, 0) << what;
 
                 auto written = openFile(out);
                 ASSERT_NE(written, nullptr) << what;
-                const AudioStreamFormat actual
-                    = describeAudioStream(*written->context()->streams[0]);
+                const AudioStreamFormat actual = written->streamFormat(0);
                 const AudioStreamFormat announced = exporter->announcedFormat(settings);
                 EXPECT_EQ(actual.codecType, announced.codecType) << what;
                 EXPECT_EQ(actual.sampleRateHz, announced.sampleRateHz) << what;
@@ -119,11 +120,12 @@ TEST(AudioExporter, EveryOfferedCodecWritesWhatItAnnounces)
                 int status = 0;
                 const QString track = dir.file(QStringLiteral("track.mov"));
                 ASSERT_TRUE(audiofixtures::writeBytes(track, {}));
-                auto writer = SoundTrackWriter::create(track, *encoding, status);
+                auto writer = SoundTrackWriter::create(track, *encoding, 1, status);
                 ASSERT_NE(writer, nullptr) << what << " error " << status;
-                const auto clip = writer->openClip(out, 0, status);
+                const auto clip = AudioClip::open(
+                    out, 0, encoding->sampleRateHz, encoding->channelCount, status);
                 ASSERT_NE(clip, nullptr) << what << " error " << status;
-                EXPECT_EQ(writer->lay(clip, 0.25, 0.0), 0) << what;
+                EXPECT_EQ(writer->lay(0, clip, 0.25, 0.0), 0) << what;
                 EXPECT_EQ(writer->finish(), 0) << what;
             }
         }
@@ -163,10 +165,58 @@ TEST(AudioExporter, SoundClaimingAnAbsurdlyLowRateGivesNoSound)
         auto input = openFile(source);
         ASSERT_NE(input, nullptr);
         const QString converted = dir.file(QStringLiteral("rate%1.aiff").arg(c.rateHz));
-        const AudioExportResult result = aiff->exportTrack(*input, 0, settings, converted);
+        const AudioExportResult result
+            = aiff->exportTrack(*input, 0, settings, converted, AudioExportLimits {});
         EXPECT_TRUE(result.succeeded) << c.rateHz;
         EXPECT_EQ(result.lastError, c.converts ? 0 : AVERROR_INVALIDDATA) << c.rateHz;
         // The 1 Hz file would have become ten minutes of sound: over 100 MB.
         EXPECT_LT(QFileInfo(converted).size(), 1'000'000) << c.rateHz;
     }
+}
+
+// An export converts no more than it is asked for, and stops at once, with its own
+// error, when cancelled or when the file grows past its bound.
+TEST(AudioExporter, StopsAtItsLimits)
+{
+    TempDir dir;
+    const auto aiff
+        = AudioExporterRegistry::standard().find(QStringLiteral("AIFF"), QStringLiteral("soun"));
+    ASSERT_NE(aiff, nullptr);
+    const AudioExportSettings settings { QStringLiteral("twos"), 22050, 1, 16, 0 };
+    const QString source = dir.file(QStringLiteral("long.wav"));
+    ASSERT_TRUE(audiofixtures::writeTone(source, "wav", AV_CODEC_ID_PCM_S16LE, 22050, 1, 20.0));
+    const QString converted = dir.file(QStringLiteral("out.aiff"));
+
+    int polls = 0;
+    AudioExportLimits cancelledSoon;
+    cancelledSoon.cancelled = [&polls] { return ++polls > 3; };
+    AudioExportLimits small;
+    small.maxBytes = 100'000;
+    AudioExportLimits twoSeconds;
+    twoSeconds.maxSeconds = 2.0;
+    const struct {
+        const char* what;
+        const AudioExportLimits& limits;
+        bool succeeds;
+        int lastError;
+    } cases[] = {
+        { "two seconds", twoSeconds, true, 0 },
+        { "cancelled", cancelledSoon, false, AVERROR_EXIT },
+        { "too large", small, false, AVERROR(EFBIG) },
+    };
+    for (const auto& c : cases) {
+        auto input = openFile(source);
+        ASSERT_NE(input, nullptr);
+        const AudioExportResult result
+            = aiff->exportTrack(*input, 0, settings, converted, c.limits);
+        EXPECT_EQ(result.succeeded, c.succeeds) << c.what;
+        EXPECT_EQ(result.lastError, c.lastError) << c.what;
+        EXPECT_LT(QFileInfo(converted).size(), 200'000) << c.what;
+    }
+    EXPECT_EQ(polls, 4) << "asked before every block, and not after it said stop";
+    auto input = openFile(source);
+    ASSERT_TRUE(aiff->exportTrack(*input, 0, settings, converted, twoSeconds).succeeded);
+    const auto cut = audiofixtures::decodeSound(converted);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->frameCount(), 2 * 22050);
 }

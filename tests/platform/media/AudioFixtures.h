@@ -187,6 +187,33 @@ inline bool writeEmptyWave(const QString& path)
     return writeSound(path, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 0.0, {});
 }
 
+// A 16-bit mono WAVE file of silence, written sparsely: hours of sound cost no disk.
+inline bool writeLongSilentWave(const QString& path, double seconds, int rateHz = 8000)
+{
+    const auto dataBytes = static_cast<quint32>(std::llround(seconds * rateHz) * 2);
+    QByteArray header;
+    const auto put = [&header](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            header.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    header.append("RIFF");
+    put(36 + dataBytes, 4);
+    header.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(static_cast<quint32>(rateHz), 4);
+    put(static_cast<quint32>(rateHz) * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    header.append("data");
+    put(dataBytes, 4);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size()
+        && file.resize(header.size() + static_cast<qint64>(dataBytes));
+}
+
 // A QuickTime movie with one small video picture and no sound.
 inline bool writeVideoOnlyMovie(const QString& path)
 {

@@ -1,0 +1,141 @@
+#include "moviebuild/SlideshowBuild.h"
+
+#include "SlideshowBuildFixture.h"
+#include "moviebuild/BuildObserver.h"
+#include "platform/media/AudioFixtures.h"
+#include "support/HostileFiles.h"
+#include "support/TempDir.h"
+#include "support/TimeLimit.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using buildtest::SlideSpec;
+using Clock = std::chrono::steady_clock;
+
+// Answers "cancelled" once cancel() was called, and counts how often it was asked after.
+class CancelObserver : public BuildObserver {
+public:
+    void cancel()
+    {
+        cancelledAt_ = Clock::now();
+        cancelled_ = true;
+    }
+    bool buildCancelled() override
+    {
+        if (!cancelled_) {
+            return false;
+        }
+        ++pollsAfterCancel;
+        return true;
+    }
+    [[nodiscard]] double secondsSinceCancel() const
+    {
+        return std::chrono::duration<double>(Clock::now() - cancelledAt_).count();
+    }
+    int pollsAfterCancel = 0;
+
+private:
+    std::atomic<bool> cancelled_ { false };
+    Clock::time_point cancelledAt_;
+};
+
+class SlideshowBuildSoundTest : public ::testing::Test {
+protected:
+    TempDir pictures;
+    TempDir temporary;
+    TempDir output;
+    buildtest::TemporaryFolderScope temporaryScope { temporary.path() };
+
+    QString destination() const { return output.file(QStringLiteral("show.mov")); }
+
+    void expectNothingLeftBehind(bool destinationWritten)
+    {
+        EXPECT_EQ(buildtest::filesIn(temporary.path()), QStringList());
+        EXPECT_EQ(buildtest::filesIn(output.path()),
+            destinationWritten ? QStringList { QStringLiteral("show.mov") } : QStringList());
+    }
+};
+
+} // namespace
+
+// A slide sound and a background that are a FIFO, a device, a link to one or a folder
+// are sounds that cannot be read: the build reports them with the usual texts and
+// finishes the movie instead of waiting for ever.
+TEST_F(SlideshowBuildSoundTest, SoundsThatAreNoRegularFilesAreReportedNotWaitedFor)
+{
+    const TempDir hostileFolder;
+    const HostileFiles hostile(hostileFolder.path());
+    ASSERT_TRUE(hostile.isValid());
+    for (const HostileFiles::Entry& entry : hostile.all()) {
+        SCOPED_TRACE(entry.kind);
+        const QString name = QLatin1Char('"') + QFileInfo(entry.path).fileName() + QLatin1Char('"');
+        ProjectModel project = buildtest::makeProject(pictures,
+            { SlideSpec { QStringLiteral("A"), Qt::red, 0.5, 0, 0.0, false, entry.path } });
+        project.BackTrackFile = QFileInfo(entry.path);
+        project.BackTrackLoops = true;
+        runWithinTimeLimit(entry.kind, std::chrono::seconds(60), [&] {
+            SlideshowBuild build(std::move(project));
+            ASSERT_EQ(build.prepareDestination(QFileInfo(destination())), 0);
+            ASSERT_TRUE(build.createTrack());
+            EXPECT_TRUE(build.run(nullptr));
+            EXPECT_EQ(build.errors(),
+                (QStringList { name + QStringLiteral(" is not QuickTime compatible."),
+                    QStringLiteral("Audio file for \"A\" could not be read."),
+                    name + QStringLiteral(" is not QuickTime compatible."),
+                    QStringLiteral("Background audio track file could not be read.") }));
+            EXPECT_EQ(build.deleteTemporaryMovie(), 0);
+        });
+        expectNothingLeftBehind(true);
+    }
+}
+
+// Cancel given while an hour-long slide sound and background are being converted ends
+// the build at once: the conversions stop, nothing is written and no file is left.
+// The slide before them has a FIFO for a sound, which holds nothing up.
+TEST_F(SlideshowBuildSoundTest, CancelEndsABuildInTheMiddleOfLongConversions)
+{
+    const TempDir hostileFolder;
+    const HostileFiles hostile(hostileFolder.path());
+    ASSERT_TRUE(hostile.isValid());
+    const QString hour = pictures.file(QStringLiteral("hour.wav"));
+    ASSERT_TRUE(audiofixtures::writeLongSilentWave(hour, 3600.0));
+    ProjectModel project = buildtest::makeProject(pictures,
+        { SlideSpec { QStringLiteral("Piped"), Qt::red, 0.5, 0, 0.0, false, hostile.fifo() },
+            SlideSpec { QStringLiteral("Long"), Qt::blue, 3600.0, 0, 0.0, false, hour } });
+    project.BackTrackFile = QFileInfo(hour);
+    project.BackTrackLoops = false;
+
+    CancelObserver observer;
+    bool written = true;
+    QStringList errors;
+    double secondsAfterCancel = 0.0;
+    runWithinTimeLimit("the cancelled build", std::chrono::seconds(120), [&] {
+        SlideshowBuild build(std::move(project));
+        ASSERT_EQ(build.prepareDestination(QFileInfo(destination())), 0);
+        ASSERT_TRUE(build.createTrack());
+        std::thread canceller([&observer] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            observer.cancel();
+        });
+        written = build.run(&observer);
+        canceller.join();
+        errors = build.errors();
+        EXPECT_EQ(build.deleteTemporaryMovie(), 0);
+        secondsAfterCancel = observer.secondsSinceCancel();
+    });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errors,
+        (QStringList { QStringLiteral("\"fifo.jpg\" is not QuickTime compatible."),
+            QStringLiteral("Audio file for \"Piped\" could not be read.") }));
+    EXPECT_LE(observer.pollsAfterCancel, 2) << "the conversion stopped when first told";
+    std::printf("the build ended %.3f s after Cancel\n", secondsAfterCancel);
+    expectNothingLeftBehind(false);
+}
