@@ -49,6 +49,9 @@ public:
     bool UseGreyBackdrop = false;
     // ShowWithinTVQ has hidden floating windows (shown again when this window closes).
     bool HasHiddenFloaters = false;
+    // The window's frame type, set by the concrete window: 0 is a document window (the
+    // kind whose native toolbar gets the toolbar button and the unified look).
+    std::int32_t Frame = 0;
 
     // Raises Open once. It runs by itself when the window is first shown; a creator
     // that needs the window set up before it shows it calls it after construction.
