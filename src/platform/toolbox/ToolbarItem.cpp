@@ -142,7 +142,8 @@ void refreshAction(ItemObject& item)
     if (action == nullptr || action->isSeparator() || qobject_cast<QWidgetAction*>(action)) {
         return;
     }
-    action->setText(item.label);
+    // A label is plain text: an ampersand in it marks no shortcut.
+    action->setText(QString(item.label).replace(QLatin1Char('&'), QStringLiteral("&&")));
     action->setToolTip(item.shortHelp);
     action->setStatusTip(item.longHelp);
     action->setEnabled(item.enabled);
