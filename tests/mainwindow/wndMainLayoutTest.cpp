@@ -190,6 +190,77 @@ TEST_F(ShownProjectWindow, EditorPagesHoldTheirControlsAtTheirPlaces)
     EXPECT_EQ(window->chkSlideSoundLoop()->font().pixelSize(), 13);
 }
 
+TEST_F(ShownProjectWindow, EveryEditorControlStandsAtItsDesignPlace)
+{
+    // Design places are in the content area with the panel's top at 79, before the
+    // drawn toolbar hid; a page child stands at its design place minus the panel's.
+    const wndMain& w = *window;
+    const struct {
+        const QWidget* control;
+        int page;
+        QRect design;
+    } places[] = {
+        { w.cvsIcon(), 0, { 263, 91, 32, 32 } },
+        { w.lblFileName(), 0, { 303, 91, 285, 16 } },
+        { w.txtFilePath(), 0, { 303, 111, 285, 19 } },
+        { w.lblFileSize(), 0, { 303, 136, 285, 13 } },
+        { w.lblMediaKind(), 0, { 303, 153, 285, 13 } },
+        { w.lblMediaDimensions(), 0, { 303, 170, 285, 13 } },
+        { w.sepSlide(0), 0, { 263, 195, 325, 2 } },
+        { w.cvsSlideRotateCCW(), 0, { 286, 289, 32, 32 } },
+        { w.cvsSlidePreview(), 0, { 330, 209, 192, 192 } },
+        { w.cvsSlideRotateCW(), 0, { 534, 289, 32, 32 } },
+        { w.sepSlide(3), 0, { 264, 413, 325, 2 } },
+        { w.lblInfo(0), 0, { 339, 430, 82, 16 } },
+        { w.txtSlideDuration(), 0, { 429, 427, 86, 22 } },
+        { w.lblInfo(9), 0, { 339, 462, 82, 16 } },
+        { w.btnSlideBackColor(), 0, { 429, 456, 53, 28 } },
+        { w.lblFrameName(), 1, { 263, 91, 325, 13 } },
+        { w.txtSlideTitle(), 1, { 263, 108, 325, 22 } },
+        { w.sepSlide(2), 1, { 263, 142, 325, 2 } },
+        { w.lblInfo(1), 1, { 264, 157, 106, 16 } },
+        { w.chkSlideTitleShow(), 1, { 378, 156, 66, 18 } },
+        { w.lblInfo(2), 1, { 264, 188, 106, 16 } },
+        { w.btnSlideTitleTextColor(), 1, { 378, 182, 53, 28 } },
+        { w.lblInfo(7), 1, { 447, 188, 63, 16 } },
+        { w.lblInfo(3), 1, { 264, 220, 106, 16 } },
+        { w.popSlideTitlePosition(), 1, { 378, 218, 135, 20 } },
+        { w.lblInfo(4), 1, { 263, 248, 106, 16 } },
+        { w.popSlideTitleFont(), 1, { 378, 246, 211, 20 } },
+        { w.lblInfo(5), 1, { 264, 275, 106, 16 } },
+        { w.chkSlideTitleBold(), 1, { 378, 274, 53, 18 } },
+        { w.chkSlideTitleItalic(), 1, { 435, 274, 53, 18 } },
+        { w.chkSlideTitleUnderline(), 1, { 492, 274, 88, 18 } },
+        { w.sepSlide(1), 1, { 378, 304, 210, 2 } },
+        { w.lblInfo(6), 1, { 264, 324, 106, 16 } },
+        { w.chkSlideTitleBackdrop(), 1, { 378, 323, 110, 18 } },
+        { w.btnSlideTitleBackdropColor(), 1, { 492, 318, 53, 28 } },
+        { w.chkSlideTitleBackdropRounded(), 1, { 378, 350, 167, 18 } },
+        { w.lblInfo(8), 1, { 264, 382, 106, 16 } },
+        { w.chkSlideTitleShadow(), 1, { 378, 381, 110, 18 } },
+        { w.btnSlideTitleShadowColor(), 1, { 492, 376, 53, 28 } },
+        { w.cmbSlideTitleSize(), 1, { 518, 185, 51, 22 } },
+        { w.lblInfo(11), 2, { 263, 93, 74, 16 } },
+        { w.popSlideTransition(), 2, { 345, 91, 243, 20 } },
+        { w.lblInfo(12), 2, { 263, 125, 74, 16 } },
+        { w.btnSlideTransitionPreview(), 2, { 508, 123, 80, 20 } },
+        { w.txtSlideTransitionDuration(), 2, { 345, 122, 46, 22 } },
+        { w.lblInfo(10), 2, { 399, 125, 56, 16 } },
+        { w.lblInfo(13), 2, { 263, 157, 74, 16 } },
+        { w.cvsSlideSoundBar(), 2, { 345, 153, 178, 24 } },
+        { w.cvsSlideSoundAdd(), 2, { 523, 153, 33, 24 } },
+        { w.cvsSlideSoundRemove(), 2, { 556, 153, 32, 24 } },
+        { w.chkSlideSoundLoop(), 2, { 345, 185, 243, 18 } },
+    };
+    EXPECT_EQ(std::size(places), 51u);
+    for (const auto& p : places) {
+        ASSERT_NE(p.control, nullptr);
+        SCOPED_TRACE(p.control->objectName().toStdString());
+        EXPECT_EQ(p.control->parentWidget(), w.panControls()->widget(p.page));
+        EXPECT_EQ(p.control->geometry(), p.design.translated(-251, -79));
+    }
+}
+
 TEST_F(ShownProjectWindow, EditorFieldsStartEmptyWithTheirLimits)
 {
     EXPECT_TRUE(window->txtFilePath()->ReadOnly());

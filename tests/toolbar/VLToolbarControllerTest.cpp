@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -237,4 +238,20 @@ TEST(VLToolbarController, DeclinesPressesAndMenus)
         Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.controller, &press);
     EXPECT_FALSE(press.isAccepted());
+}
+
+TEST(VLToolbarController, AFailingOpenIsReportedAndAsksToQuit)
+{
+    RecordingUi ui;
+    DrawnToolbarWindow w;
+    QObject::connect(w.controller, &VLToolbarController::Open,
+        [] { throw std::runtime_error("missing resources"); });
+
+    w.controller->Event_Open();
+
+    EXPECT_EQ(ui.messages, QList<QString> { VLToolbarController::kOpenError });
+    EXPECT_EQ(ui.quitRequests, 1);
+    // The steps before the failure have run.
+    EXPECT_TRUE(w.controller->showCM);
+    EXPECT_EQ(w.controller->oldWidth, 600);
 }
