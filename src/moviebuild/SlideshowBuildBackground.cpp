@@ -3,6 +3,7 @@
 #include "moviebuild/SoundTrackLayout.h"
 #include "moviebuild/SoundTrackMixer.h"
 
+#include <chrono>
 #include <utility>
 
 std::optional<SoundTrackSource> SlideshowBuildBackground::convert(SoundTrackConverter& converter,
@@ -61,18 +62,27 @@ SlideshowBuildBackground::SlideshowBuildBackground(SoundTrackConverter converter
         // What is laid holds up to the planned length, whatever the movie's length
         // turns out to be: a shorter movie only cuts it.
         mixer.settle(SoundTrackMixer::Layer::Background, plannedLengthSeconds_);
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
     });
 }
 
 SlideshowBuildBackground::~SlideshowBuildBackground()
 {
     abandon_ = true;
-    wait();
+    thread_.join();
 }
 
-void SlideshowBuildBackground::wait()
+bool SlideshowBuildBackground::wait(const std::function<bool()>& cancelled)
 {
-    if (thread_.joinable()) {
-        thread_.join();
+    std::unique_lock lock(mutex_);
+    while (!ended_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; })) {
+        if (cancelled && cancelled()) {
+            return false;
+        }
     }
+    return true;
 }

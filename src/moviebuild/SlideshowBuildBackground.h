@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -39,8 +41,9 @@ public:
     SlideshowBuildBackground(const SlideshowBuildBackground&) = delete;
     SlideshowBuildBackground& operator=(const SlideshowBuildBackground&) = delete;
 
-    // Waits for the step to end; the accessors below are read only after it.
-    void wait();
+    // Waits for the step to end, asking cancelled every tenth of a second; false when
+    // it turned true first. The accessors below are read only after a true.
+    [[nodiscard]] bool wait(const std::function<bool()>& cancelled);
 
     [[nodiscard]] double plannedLengthSeconds() const { return plannedLengthSeconds_; }
     // The texts the step appended, in order.
@@ -48,6 +51,9 @@ public:
 
 private:
     std::atomic<bool> abandon_ { false };
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
     SoundTrackConverter converter_;
     double plannedLengthSeconds_;
     QStringList errors_;

@@ -110,7 +110,10 @@ void SoundTrackBuilder::addBackgroundTrack(const QFileInfo& BackTrackFile, bool 
     // What the step laid ahead for a planned length holds up to that length.
     double laidAheadSeconds = 0.0;
     if (ahead_) {
-        ahead_->wait();
+        if (!ahead_->wait(cancel_)) {
+            cancelled_ = true;
+            return;
+        }
         laidAheadSeconds = ahead_->plannedLengthSeconds();
         if (movieLengthSeconds <= laidAheadSeconds) {
             sErrors << ahead_->errors();

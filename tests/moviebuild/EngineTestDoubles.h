@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -46,8 +47,11 @@ public:
         , fault_(fault)
     { }
 
+    // What it was asked to do, read once the conversions are over: the files it wrote,
+    // how much of each sound it was asked for, and the error each export ended with.
     mutable QStringList written;
-    mutable std::vector<double> maxSeconds; // how much of each sound it was asked for
+    mutable std::vector<double> maxSeconds;
+    mutable std::vector<int> lastErrors;
 
     media::AudioStreamFormat announcedFormat(
         const media::AudioExportSettings& settings) const override
@@ -63,8 +67,23 @@ public:
         const media::AudioExportSettings& settings, const QString& destinationPath,
         const media::AudioExportLimits& limits) const override
     {
-        written << destinationPath;
-        maxSeconds.push_back(limits.maxSeconds);
+        {
+            const std::lock_guard lock(mutex_);
+            written << destinationPath;
+            maxSeconds.push_back(limits.maxSeconds);
+        }
+        const media::AudioExportResult result
+            = faultyExport(source, streamIndex, settings, destinationPath, limits);
+        const std::lock_guard lock(mutex_);
+        lastErrors.push_back(result.lastError);
+        return result;
+    }
+
+private:
+    media::AudioExportResult faultyExport(media::AudioInputFile& source, int streamIndex,
+        const media::AudioExportSettings& settings, const QString& destinationPath,
+        const media::AudioExportLimits& limits) const
+    {
         switch (fault_) {
         case Fault::ExportFails:
             return { false, AVERROR(EIO) };
@@ -87,8 +106,9 @@ public:
         }
     }
 
-private:
     Fault fault_;
+    // Conversions may run on two threads at once: the build's and the background's.
+    mutable std::mutex mutex_;
 };
 
 // A registry holding one test exporter made from the standard exporter with these codes.

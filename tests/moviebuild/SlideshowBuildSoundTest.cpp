@@ -1,5 +1,6 @@
 #include "moviebuild/SlideshowBuild.h"
 
+#include "EngineTestDoubles.h"
 #include "SlideshowBuildFixture.h"
 #include "moviebuild/BuildObserver.h"
 #include "platform/media/AudioFixtures.h"
@@ -97,9 +98,10 @@ TEST_F(SlideshowBuildSoundTest, SoundsThatAreNoRegularFilesAreReportedNotWaitedF
     }
 }
 
-// Cancel given while an hour-long slide sound and background are being converted ends
-// the build at once: the conversions stop, nothing is written and no file is left.
-// The slide before them has a FIFO for a sound, which holds nothing up.
+// Cancel given while an hour-long slide sound, or an hour-long background laid ahead
+// of the pictures, is being converted ends the build at once: the conversions stop,
+// nothing is written and no file is left. A slide with a FIFO for a sound holds
+// nothing up.
 TEST_F(SlideshowBuildSoundTest, CancelEndsABuildInTheMiddleOfLongConversions)
 {
     const TempDir hostileFolder;
@@ -107,35 +109,48 @@ TEST_F(SlideshowBuildSoundTest, CancelEndsABuildInTheMiddleOfLongConversions)
     ASSERT_TRUE(hostile.isValid());
     const QString hour = pictures.file(QStringLiteral("hour.wav"));
     ASSERT_TRUE(audiofixtures::writeLongSilentWave(hour, 3600.0));
-    ProjectModel project = buildtest::makeProject(pictures,
-        { SlideSpec { QStringLiteral("Piped"), Qt::red, 0.5, 0, 0.0, false, hostile.fifo() },
-            SlideSpec { QStringLiteral("Long"), Qt::blue, 3600.0, 0, 0.0, false, hour } });
-    project.BackTrackFile = QFileInfo(hour);
-    project.BackTrackLoops = false;
+    const struct {
+        const char* what;
+        QString longSlideSound;
+    } cases[] = { { "slide sound and background", hour }, { "background alone", QString() } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectModel project = buildtest::makeProject(pictures,
+            { SlideSpec { QStringLiteral("Piped"), Qt::red, 0.5, 0, 0.0, false, hostile.fifo() },
+                SlideSpec {
+                    QStringLiteral("Long"), Qt::blue, 3600.0, 0, 0.0, false, c.longSlideSound } });
+        project.BackTrackFile = QFileInfo(hour);
+        project.BackTrackLoops = false;
 
-    CancelObserver observer;
-    bool written = true;
-    QStringList errors;
-    double secondsAfterCancel = 0.0;
-    runWithinTimeLimit("the cancelled build", std::chrono::seconds(120), [&] {
-        SlideshowBuild build(std::move(project));
-        ASSERT_EQ(build.prepareDestination(QFileInfo(destination())), 0);
-        ASSERT_TRUE(build.createTrack());
-        std::thread canceller([&observer] {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            observer.cancel();
+        TestExporters mpeg4("mpg4", "appl");
+        SlideshowBuildOptions options;
+        options.sound.exporters = mpeg4.registry.get();
+        CancelObserver observer;
+        bool written = true;
+        QStringList errors;
+        double secondsAfterCancel = 0.0;
+        runWithinTimeLimit(c.what, std::chrono::seconds(120), [&] {
+            SlideshowBuild build(std::move(project), options);
+            ASSERT_EQ(build.prepareDestination(QFileInfo(destination())), 0);
+            ASSERT_TRUE(build.createTrack());
+            std::thread canceller([&observer] {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                observer.cancel();
+            });
+            written = build.run(&observer);
+            canceller.join();
+            errors = build.errors();
+            EXPECT_EQ(build.deleteTemporaryMovie(), 0);
+            secondsAfterCancel = observer.secondsSinceCancel();
         });
-        written = build.run(&observer);
-        canceller.join();
-        errors = build.errors();
-        EXPECT_EQ(build.deleteTemporaryMovie(), 0);
-        secondsAfterCancel = observer.secondsSinceCancel();
-    });
-    EXPECT_FALSE(written);
-    EXPECT_EQ(errors,
-        (QStringList { QStringLiteral("\"fifo.jpg\" is not QuickTime compatible."),
-            QStringLiteral("Audio file for \"Piped\" could not be read.") }));
-    EXPECT_LE(observer.pollsAfterCancel, 2) << "the conversion stopped when first told";
-    std::printf("the build ended %.3f s after Cancel\n", secondsAfterCancel);
-    expectNothingLeftBehind(false);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(errors,
+            (QStringList { QStringLiteral("\"fifo.jpg\" is not QuickTime compatible."),
+                QStringLiteral("Audio file for \"Piped\" could not be read.") }));
+        EXPECT_LE(observer.pollsAfterCancel, 2) << "the build stopped when first told";
+        const std::vector<int> stopped(c.longSlideSound.isEmpty() ? 1 : 2, AVERROR_EXIT);
+        EXPECT_EQ(mpeg4.exporter->lastErrors, stopped) << "no conversion ran to its end";
+        std::printf("%s: the build ended %.3f s after Cancel\n", c.what, secondsAfterCancel);
+        expectNothingLeftBehind(false);
+    }
 }

@@ -28,7 +28,8 @@ public:
     [[nodiscard]] int channelCount() const { return channelCount_; }
 
     // One playing of the clip, from offsetSamples into it. A clip read from its file
-    // plays once at a time: starting a playing ends the one before.
+    // shares that file among its playings, so it plays once at a time: a playing
+    // started while another is still read leaves the other reading from the wrong place.
     class Playback {
     public:
         virtual ~Playback() = default;
