@@ -2,6 +2,7 @@
 
 #include "foundation/ApplicationHost.h"
 #include "foundation/MessageBox.h"
+#include "mainwindow/ProjectWindowToolbar.h"
 #include "model/ProjectDocument.h"
 #include "toolbar/VLToolbarController.h"
 

@@ -10,15 +10,20 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class ComboBoxUndo;
 class EdgeLocks;
 class EditFieldUndo;
+class HIToolbar;
+class HIToolbarItem;
 class MouseDownPopupMenu;
+class ProjectWindowToolbar;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -81,6 +86,7 @@ public:
 
     // ---- Controls by name, in creation order ----
 
+    [[nodiscard]] HIToolbar* macToolbarMainRevision3() const;
     [[nodiscard]] VLToolbarController* ToolbarControl() const { return c_.ToolbarControl; }
     [[nodiscard]] VLToolbarButton* cvsToolbarAdd() const { return c_.cvsToolbarAdd; }
     [[nodiscard]] VLToolbarButton* cvsToolbarDuplicate() const { return c_.cvsToolbarDuplicate; }
@@ -215,6 +221,10 @@ public:
     // toolbar is loaded and hidden at once, moving the content up into its place.
     void ToolbarInitialize();
 
+    void macToolbarMainRevision3_Error(std::int32_t code);
+    void macToolbarMainRevision3_DefaultItems(QStringList& identifiers);
+    [[nodiscard]] bool macToolbarMainRevision3_ItemCreated(HIToolbarItem& item);
+    void macToolbarMainRevision3_ItemClicked(const QString& identifier);
     void ToolbarControl_ViewChanged(qint32 view);
     void ToolbarControl_ToolbarHidden(bool hidden, qint32 height);
     void cvsToolbarAdd_Action();
@@ -381,6 +391,8 @@ private:
         std::array<QLabel*, 14> lblInfo {};
     };
     Controls c_;
+    // The native toolbar: no widget of the layout, so it is not among the controls.
+    std::unique_ptr<ProjectWindowToolbar> nativeToolbar_;
     QWidget* content_ = nullptr;
     EdgeLocks* locks_ = nullptr;
     bool shownOnce_ = false;

@@ -6,6 +6,7 @@
 #include "foundation/EdgeLocks.h"
 #include "foundation/LocalImages.h"
 #include "foundation/appPreferences.h"
+#include "mainwindow/ProjectWindowToolbar.h"
 #include "mainwindow/SlideListBox.h"
 #include "toolbar/VLToolbarButton.h"
 #include "toolbar/VLToolbarController.h"
@@ -19,6 +20,17 @@ void wndMain::ToolbarInitialize()
     ToolbarControl()->InitWithView(appPreferences::winMainToolbarView);
     ToolbarControl()->Hide(true);
 }
+
+void wndMain::macToolbarMainRevision3_Error(std::int32_t /*code*/) { }
+
+void wndMain::macToolbarMainRevision3_DefaultItems(QStringList& /*identifiers*/) { }
+
+bool wndMain::macToolbarMainRevision3_ItemCreated(HIToolbarItem& /*item*/)
+{
+    return false;
+}
+
+void wndMain::macToolbarMainRevision3_ItemClicked(const QString& /*identifier*/) { }
 
 void wndMain::ToolbarControl_ViewChanged(qint32 /*view*/) { }
 

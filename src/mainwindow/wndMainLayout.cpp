@@ -7,6 +7,7 @@
 #include "foundation/MenuBarBuilder.h"
 #include "foundation/SystemFonts.h"
 #include "foundation/TabIndexes.h"
+#include "mainwindow/ProjectWindowToolbar.h"
 #include "mainwindow/SlideListBox.h"
 #include "toolbar/VLToolbarButton.h"
 #include "toolbar/VLToolbarController.h"
@@ -123,6 +124,8 @@ QWidget* wndMain::page(int tabPanelIndex) const
 
 void wndMain::createFrame()
 {
+    nativeToolbar_ = std::make_unique<ProjectWindowToolbar>(*this);
+
     auto* toolbar = new VLToolbarController(content_);
     c_.ToolbarControl = toolbar;
     place(toolbar, "ToolbarControl", QRect(0, 0, 600, 57), 0);
@@ -253,7 +256,12 @@ void wndMain::createDrawnToolbarItems()
     c_.EndToolbar = item(new VLToolbarEndcap(toolbar), "EndToolbar", 581, 19, 11);
 }
 
-// ---- Accessors of the control arrays ----
+// ---- Accessors ----
+
+HIToolbar* wndMain::macToolbarMainRevision3() const
+{
+    return nativeToolbar_.get();
+}
 
 QFrame* wndMain::sepSlide(qint32 index) const
 {

@@ -13,6 +13,7 @@
 #include "mainwindow/SlideListBox.h"
 #include "support/RecordingUi.h"
 #include "support/WaitFor.h"
+#include "toolbar/HIToolbar.h"
 #include "toolbar/VLToolbarButton.h"
 #include "toolbar/VLToolbarController.h"
 #include "toolbar/VLToolbarEndcap.h"
@@ -378,6 +379,9 @@ TEST(wndMainLayout, ANewWindowHoldsNoProjectYet)
     EXPECT_TRUE(window.myAddThread.isNull());
     EXPECT_TRUE(window.myBuildThread.isNull());
     EXPECT_TRUE(window.wMsg.isNull());
+    // The native toolbar is there, not yet made for the window.
+    ASSERT_NE(window.macToolbarMainRevision3(), nullptr);
+    EXPECT_EQ(window.macToolbarMainRevision3()->Handle(), 0);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.generatenewSlideUID(), 1);
 }
