@@ -6,9 +6,11 @@
 
 #include "BuildBenchMeasure.h"
 
+#include "model/ProjectModel.h"
 #include "moviebuild/BuildObserver.h"
 #include "moviebuild/SlideshowBuild.h"
-#include "model/ProjectModel.h"
+#include "platform/media/AudioExporter.h"
+#include "platform/media/AudioSettingsPrompt.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -70,6 +72,28 @@ private:
     int nextTenth_ = 0;
 };
 
+// Answers the audio settings question without a person: the exporter's own default
+// settings, said once on the output, never a dialog to wait for.
+class DefaultAudioSettings : public media::AudioSettingsPrompt {
+public:
+    std::optional<media::AudioExportSettings> ask(
+        const media::AudioExporter& exporter, const media::AudioStreamFormat&) override
+    {
+        const std::lock_guard lock(mutex_);
+        if (!said_) {
+            std::printf("  the document stores no audio settings: using the default settings of "
+                        "%s\n",
+                qPrintable(exporter.name()));
+            said_ = true;
+        }
+        return exporter.defaultSettings();
+    }
+
+private:
+    std::mutex mutex_;
+    bool said_ = false;
+};
+
 inline std::optional<RunFigures> runOurBuild(const ProjectModel& loaded, const QString& destination)
 {
     const bool peakReset = resetPeakResident();
@@ -77,7 +101,10 @@ inline std::optional<RunFigures> runOurBuild(const ProjectModel& loaded, const Q
     getrusage(RUSAGE_SELF, &before);
     const auto start = Clock::now();
 
-    SlideshowBuild build(loaded.deepCopy());
+    DefaultAudioSettings audioSettings;
+    SlideshowBuildOptions options;
+    options.sound.prompt = &audioSettings;
+    SlideshowBuild build(loaded.deepCopy(), options);
     const std::int32_t reserved = build.prepareDestination(QFileInfo(destination));
     if (reserved != 0) {
         std::printf("  the destination cannot be written (code %d)\n", reserved);

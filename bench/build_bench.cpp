@@ -1,7 +1,8 @@
 // Times a whole slideshow build: loads a project document with the program's own
 // reader and builds it with the program's build engine into the destination given on
 // the command line, without dialogs (codec, quality and sound settings come from the
-// document). Prints wall time, processor time and peak memory, and what the movie
+// document; a document without sound settings gets the sound exporter's own defaults,
+// as the output says). Prints wall time, processor time and peak memory, and what the movie
 // holds. When the ffmpeg program is installed it also times an ffmpeg command line
 // that makes the equivalent movie (same encoder and quantiser, AAC sound, xfade
 // transitions) and prints the two side by side.
