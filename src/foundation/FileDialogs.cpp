@@ -1,7 +1,7 @@
 #include "foundation/FileDialogs.h"
 
 #include "foundation/FileReferences.h"
-#include "foundation/GuiThreadCall.h"
+#include "foundation/UiThreadCall.h"
 #include "platform/files/FileType.h"
 
 #include <QFileDialog>
@@ -99,25 +99,27 @@ FileDialogPresenter* FileDialogPresenter::install(FileDialogPresenter* presenter
 
 QFileInfo selectFolderDialog(const QString& title, const QString& prompt)
 {
-    return callOnGuiThread(
-        [&] { return FileDialogPresenter::current().chooseFolder(title, prompt); });
+    return runOnUiThread([title, prompt] {
+        return FileDialogPresenter::current().chooseFolder(title, prompt);
+    }).value_or(QFileInfo());
 }
 
 namespace GlobalMethods {
 
 QFileInfo GetOpenFolderItemTVQ(const QString& title, const QString& prompt, const QString& filter)
 {
-    return callOnGuiThread(
-        [&] { return FileDialogPresenter::current().chooseFileToOpen(title, prompt, filter); });
+    return runOnUiThread([title, prompt, filter] {
+        return FileDialogPresenter::current().chooseFileToOpen(title, prompt, filter);
+    }).value_or(QFileInfo());
 }
 
 QFileInfo GetSaveFolderItemTVQ(const QString& title, const QString& prompt, const QString& filter,
     const QString& suggestedName)
 {
     const QString bounded = SaveDialogSuggestedName(suggestedName);
-    return callOnGuiThread([&] {
+    return runOnUiThread([title, prompt, filter, bounded] {
         return FileDialogPresenter::current().chooseFileToSave(title, prompt, filter, bounded);
-    });
+    }).value_or(QFileInfo());
 }
 
 QString SaveDialogSuggestedName(const QString& suggestedName)

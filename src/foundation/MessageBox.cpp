@@ -1,9 +1,10 @@
 #include "foundation/MessageBox.h"
 
-#include "foundation/GuiThreadCall.h"
+#include "foundation/UiThreadCall.h"
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -98,16 +99,24 @@ MessagePresenter* MessagePresenter::install(MessagePresenter* presenter)
 }
 
 // Boxes are shown on the user-interface thread, whoever asks: a worker that needs one
-// waits for it.
+// waits for it, unless the worker is torn down meanwhile.
 void showMessageBox(const QString& text)
 {
-    callOnGuiThread([&text] { MessagePresenter::current().showMessage(text); });
+    (void)runOnUiThread([text] { MessagePresenter::current().showMessage(text); });
 }
 
 MessageButton askMessageDialog(const MessageQuestion& question, QWidget* window)
 {
-    return callOnGuiThread(
-        [&question, window] { return MessagePresenter::current().askQuestion(question, window); });
+    const QPointer<QWidget> parent(window);
+    const bool parentGiven = window != nullptr;
+    // A question that cannot be asked (its window gone, or no one to ask) counts as
+    // cancelled.
+    return runOnUiThread([question, parent, parentGiven] {
+        if (parentGiven && parent.isNull()) {
+            return MessageButton::Cancel;
+        }
+        return MessagePresenter::current().askQuestion(question, parent.data());
+    }).value_or(MessageButton::Cancel);
 }
 
 namespace GlobalMethods {

@@ -56,8 +56,9 @@ namespace GlobalMethods {
 
 // Shows a user-facing error or warning: NUL characters removed and, with swapQuotes,
 // every apostrophe (') turned into a double quote, then the plain message box. Returns
-// once the user has dismissed it. Safe to call from a worker thread (the box runs on
-// the user-interface thread), though the workers collect their texts instead.
+// once the user has dismissed it. A worker (ThreadTVQ) may call it too: the box runs on
+// the user-interface thread while the worker waits, and a worker torn down meanwhile
+// stops waiting. The workers collect their texts instead.
 void MsgBoxUTF8(const QString& message, bool swapQuotes);
 
 } // namespace GlobalMethods

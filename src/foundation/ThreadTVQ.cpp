@@ -25,6 +25,19 @@ struct PendingJob {
     JobState state = JobState::Pending;
 };
 
+// The worker whose steps run on this thread, for the interface calls that do not know
+// which worker asks (message boxes, file dialogs).
+thread_local ThreadTVQ* currentWorker = nullptr;
+
+// Sets the calling thread's worker while it lives.
+class CurrentWorkerScope {
+public:
+    explicit CurrentWorkerScope(ThreadTVQ* worker) { currentWorker = worker; }
+    ~CurrentWorkerScope() { currentWorker = nullptr; }
+    CurrentWorkerScope(const CurrentWorkerScope&) = delete;
+    CurrentWorkerScope& operator=(const CurrentWorkerScope&) = delete;
+};
+
 } // namespace
 
 ThreadTVQ::ThreadTVQ(QObject* parent)
@@ -82,6 +95,7 @@ void ThreadTVQ::cancelAndWait()
 
 void ThreadTVQ::runSteps()
 {
+    const CurrentWorkerScope scope(this);
     // Nothing may leave the thread by an exception: a step that throws counts as failed.
     bool result = false;
     try {
@@ -103,6 +117,11 @@ void ThreadTVQ::runSteps()
     } catch (...) {
         qWarning("Worker finish failed");
     }
+}
+
+ThreadTVQ* ThreadTVQ::current()
+{
+    return currentWorker;
 }
 
 void ThreadTVQ::threadEnded()

@@ -50,10 +50,12 @@ public:
     // user-interface thread.
     void cancelAndWait();
 
-    // Runs job on the user-interface thread and waits for its answer. Called there, it
-    // runs at once. Gives no answer (std::nullopt) when the worker is being torn down
-    // before the job ran, or when the job threw. The job may outlive the wait, so it
-    // must capture what it uses by value.
+    // Runs job on the user-interface thread and waits for its answer: the one road from
+    // a worker to the interface. Called there, it runs at once. Gives no answer
+    // (std::nullopt; false for a job without a result) when the worker is torn down
+    // before the job ran, or when the job threw: no exception crosses the thread or
+    // escapes into the event loop. The job may outlive the wait, so it must capture
+    // what it uses by value.
     template <typename Job> [[nodiscard]] auto callOnUiThread(Job job)
     {
         using Result = std::invoke_result_t<Job&>;
@@ -66,6 +68,9 @@ public:
             return answered ? std::move(*answer) : std::optional<Result>();
         }
     }
+
+    // The worker whose steps run on the calling thread; null on any other thread.
+    [[nodiscard]] static ThreadTVQ* current();
 
 signals:
     // The thread has ended; emitted on the user-interface thread.

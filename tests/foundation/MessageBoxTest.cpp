@@ -7,8 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ThreadTVQ.h"
+#include "support/TimeLimit.h"
+#include "support/WaitFor.h"
+
 #include <QCoreApplication>
 #include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using namespace GlobalMethods;
 
@@ -28,32 +36,100 @@ TEST(MsgBoxUTF8, RemovesNulsAndSwapsQuotesOnlyWhenAsked)
     EXPECT_EQ(ui.messages[2], QStringLiteral("don't"));
 }
 
-TEST(MsgBoxUTF8, AWorkerThreadsBoxIsShownOnTheUserInterfaceThread)
-{
-    struct ThreadRecorder final : MessagePresenter {
-        QThread* shownOn = nullptr;
-        QString text;
-        void showMessage(const QString& shown) override
-        {
-            shownOn = QThread::currentThread();
-            text = shown;
-        }
-        MessageButton askQuestion(const MessageQuestion&, QWidget*) override
-        {
-            return MessageButton::Action;
-        }
-    } recorder;
-    MessagePresenter* previous = MessagePresenter::install(&recorder);
-    QThread* worker = QThread::create([] { MsgBoxUTF8(QStringLiteral("from a worker"), false); });
-    worker->start();
-    // The worker waits for its box: deliver the queued call until it has finished.
-    while (!worker->wait(1)) {
-        QCoreApplication::sendPostedEvents();
+// A worker whose one step runs the given work.
+class WorkerRunning : public ThreadTVQ {
+public:
+    explicit WorkerRunning(std::function<void()> work)
+        : work_(std::move(work))
+    { }
+    ~WorkerRunning() override { cancelAndWait(); }
+
+protected:
+    bool Thread_Initialize() override { return true; }
+    bool Thread_DoTasks() override
+    {
+        work_();
+        return true;
     }
-    delete worker;
+    void Thread_Finish(bool) override { }
+
+private:
+    std::function<void()> work_;
+};
+
+// Records the box and the thread it was shown on; can hold the box open.
+struct ThreadRecorder final : MessagePresenter {
+    QThread* shownOn = nullptr;
+    QString text;
+    std::function<void()> whileShown = [] {};
+    void showMessage(const QString& shown) override
+    {
+        shownOn = QThread::currentThread();
+        text = shown;
+        whileShown();
+    }
+    MessageButton askQuestion(const MessageQuestion&, QWidget*) override
+    {
+        return MessageButton::Action;
+    }
+};
+
+TEST(MsgBoxUTF8, AWorkersBoxIsShownOnTheUserInterfaceThread)
+{
+    ThreadRecorder recorder;
+    MessagePresenter* previous = MessagePresenter::install(&recorder);
+    std::atomic<bool> returned = false;
+    WorkerRunning worker([&returned] {
+        MsgBoxUTF8(QStringLiteral("from a worker"), false);
+        returned = true;
+    });
+    ASSERT_TRUE(worker.Run());
+    EXPECT_TRUE(waitFor([&] { return returned.load(); }));
     MessagePresenter::install(previous);
     EXPECT_EQ(recorder.shownOn, QThread::currentThread());
     EXPECT_EQ(recorder.text, QStringLiteral("from a worker"));
+}
+
+// The interface waits for a worker that waits for its box: the teardown releases the
+// worker instead of both waiting for ever, and the box is never shown late.
+TEST(MsgBoxUTF8, AWorkerWaitingForItsBoxIsReleasedWhenTornDown)
+{
+    ThreadRecorder recorder;
+    MessagePresenter* previous = MessagePresenter::install(&recorder);
+    std::atomic<bool> asking = false;
+    std::atomic<bool> returned = false;
+    {
+        WorkerRunning worker([&] {
+            asking = true;
+            MsgBoxUTF8(QStringLiteral("never shown"), false);
+            QFileInfo chosen = GetOpenFolderItemTVQ(
+                QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("QuickTime Document"));
+            returned = chosen.filePath().isEmpty();
+        });
+        ASSERT_TRUE(worker.Run());
+        while (!asking) {
+            QThread::msleep(1);
+        }
+        runWithinTimeLimit("a worker's teardown while it waits for a box", std::chrono::seconds(30),
+            [&worker] { worker.cancelAndWait(); });
+    }
+    QCoreApplication::sendPostedEvents();
+    MessagePresenter::install(previous);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(recorder.shownOn, nullptr);
+}
+
+// Only workers may wait for the interface: any other thread's box is dropped, never
+// waited for.
+TEST(MsgBoxUTF8, AThreadThatIsNoWorkerDoesNotWait)
+{
+    ThreadRecorder recorder;
+    MessagePresenter* previous = MessagePresenter::install(&recorder);
+    std::thread other([] { MsgBoxUTF8(QStringLiteral("dropped"), false); });
+    other.join();
+    QCoreApplication::sendPostedEvents();
+    MessagePresenter::install(previous);
+    EXPECT_EQ(recorder.shownOn, nullptr);
 }
 
 TEST(Seams, RecorderAnswersQuestionsDialogsAndCountsBeeps)

@@ -53,11 +53,7 @@ protected:
         }
         return step("tasks", tasks);
     }
-    void Thread_Finish(bool result) override
-    {
-        record(result ? "finish(true)" : "finish(false)");
-        WantsToCloseWindow = true;
-    }
+    void Thread_Finish(bool result) override { record(result ? "finish(true)" : "finish(false)"); }
 
 private:
     bool step(const std::string& name, Behaviour behaviour)
@@ -106,7 +102,6 @@ TEST_P(ThreadTVQSteps, RunsItsStepsInTurnOnItsOwnThreadAndReportsTheStop)
 
     EXPECT_EQ(worker.steps(), c.steps);
     EXPECT_TRUE(worker.ranOffUiThread());
-    EXPECT_TRUE(worker.WantsToCloseWindow);
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(worker.Run()) << "a worker runs once";
 }
@@ -145,6 +140,27 @@ TEST(ThreadTVQ, HandsAValueToTheUiThreadAndGetsItsAnswer)
 
     EXPECT_TRUE(jobOnUiThread);
     EXPECT_EQ(answer, 42);
+    EXPECT_EQ(worker.steps().back(), "finish(true)");
+}
+
+// A job that throws on the user-interface thread gives the worker no answer; nothing
+// escapes into the event loop or across the thread.
+TEST(ThreadTVQ, AJobThatThrowsGivesNoAnswer)
+{
+    RecordingWorker worker;
+    std::optional<int> answer = 1;
+    bool ranOn = false;
+    worker.work = [&](RecordingWorker& self) {
+        answer = self.callOnUiThread([]() -> int { throw std::runtime_error("refused"); });
+        ranOn = self.callOnUiThread([] { throw std::runtime_error("refused"); });
+        return true;
+    };
+    bool stopped = false;
+    QObject::connect(&worker, &ThreadTVQ::stopped, [&] { stopped = true; });
+    ASSERT_TRUE(worker.Run());
+    ASSERT_TRUE(waitFor([&] { return stopped; }));
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_FALSE(ranOn);
     EXPECT_EQ(worker.steps().back(), "finish(true)");
 }
 

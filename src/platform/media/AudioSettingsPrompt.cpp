@@ -4,7 +4,6 @@
 #include "platform/media/AudioExporter.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <cmath>
@@ -55,13 +54,12 @@ std::optional<AudioExportSettings> DialogAudioSettingsPrompt::ask(
     if (app == nullptr) {
         return std::nullopt;
     }
-    if (QThread::currentThread() == app->thread()) {
-        return askHere(exporter, source);
+    if (QThread::currentThread() != app->thread()) {
+        // A worker hands the question to the interface itself, through a hand-off that
+        // its teardown releases; a wait here could not be released.
+        return std::nullopt;
     }
-    std::optional<AudioExportSettings> answer;
-    QMetaObject::invokeMethod(
-        app, [&] { answer = askHere(exporter, source); }, Qt::BlockingQueuedConnection);
-    return answer;
+    return askHere(exporter, source);
 }
 
 } // namespace media

@@ -24,9 +24,9 @@ public:
         = 0;
 };
 
-// Shows the exporter's AudioExportDialog, window-modal over parent when given.
-// Called from a worker thread, it shows the dialog on the user-interface thread
-// and waits for the answer there.
+// Shows the exporter's AudioExportDialog, window-modal over parent when given, on the
+// user-interface thread. Off that thread it answers nothing (as if cancelled): a
+// worker asks on the interface through its own hand-off (ThreadTVQ::callOnUiThread).
 class DialogAudioSettingsPrompt : public AudioSettingsPrompt {
 public:
     explicit DialogAudioSettingsPrompt(QWidget* parent = nullptr);
