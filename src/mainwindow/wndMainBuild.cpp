@@ -1,15 +1,15 @@
 #include "mainwindow/wndMain.h"
 
-#include "moviebuild/FrameRenderer.h"
-#include "moviebuild/SlideshowBuild.h"
-#include "moviebuild/ThreadBuildSlideshow.h"
-#include "moviebuild/wndErrors.h"
 #include "foundation/Beep.h"
 #include "foundation/ErrorCodeHandler.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/FileReferences.h"
 #include "foundation/MessageBox.h"
 #include "foundation/myFileTypes.h"
+#include "moviebuild/FrameRenderer.h"
+#include "moviebuild/SlideshowBuild.h"
+#include "moviebuild/ThreadBuildSlideshow.h"
+#include "moviebuild/wndErrors.h"
 #include "platform/media/CompressionSettingsRequest.h"
 
 #include <memory>
@@ -56,12 +56,16 @@ void wndMain::BuildSlideshow()
         return;
     }
 
-    // From here on the job is taken; leaving early drops it again, and with it every
-    // file the start made.
-    auto thread = std::make_unique<ThreadBuildSlideshow>(this);
+    // From here on the job is taken. The start is its one owner until it runs, then the
+    // window is, until the progress sheet lets go of it; leaving early drops it, and with
+    // it every file the start made (the job's pointer here clears itself).
+    auto thread = std::make_unique<ThreadBuildSlideshow>();
     myBuildThread = thread.get();
     thread->wParent = this;
-    const auto abandon = [this] { myBuildThread = nullptr; };
+    // Each dialog below runs an event loop of its own, in which this window can close
+    // and go. After each one a window that has gone ends the start at once, touching
+    // nothing of it.
+    const QPointer<wndMain> window(this);
 
     const std::int32_t width = project_.myMovieWidth;
     const std::int32_t height = project_.myMovieHeight;
@@ -70,23 +74,27 @@ void wndMain::BuildSlideshow()
 
     media::CompressionSettings compression { project_.myCodec, project_.myQuality,
         project_.myDepth };
-    if (!media::requestCompressionSettings(
-            compression, QSize(width, height), first.value_or(QImage()), this)) {
-        abandon();
+    const bool confirmed = media::requestCompressionSettings(
+        compression, QSize(width, height), first.value_or(QImage()), this);
+    if (!window || !confirmed) {
         return;
     }
-    // The choice is the project's from now on, but it is not an edit of the slideshow.
+    // The choice is the project's from now on; a real change is one to save.
+    const bool changed = project_.myDepth != compression.depth
+        || project_.myCodec != compression.codec || project_.myQuality != compression.quality;
     project_.myDepth = compression.depth;
     project_.myCodec = compression.codec;
     project_.myQuality = compression.quality;
+    if (changed) {
+        SetWindowModifiedTVQ(true);
+    }
 
     const QFileInfo destination
         = GlobalMethods::GetSaveFolderItemTVQ(QStringLiteral("Slideshow Destination"),
             QStringLiteral("Choose a location to save this slideshow movie"),
             myFileTypes::QuickTimeDocument().toString(),
             GlobalMethods::FileNameWithNewExtension(documentTitle(), QStringLiteral(".mov")));
-    if (destination.filePath().isEmpty()) {
-        abandon();
+    if (!window || destination.filePath().isEmpty()) {
         return;
     }
 
@@ -98,7 +106,6 @@ void wndMain::BuildSlideshow()
             QStringLiteral("Failed to compile movie as the destination could not be overwritten.")
                 + twoLineEnds() + QStringLiteral("Error Code: ") + QString::number(code),
             false);
-        abandon();
         return;
     }
     if (!build->createTrack()) {
@@ -106,22 +113,19 @@ void wndMain::BuildSlideshow()
                 + twoLineEnds() + QStringLiteral("Error Code: ")
                 + QString::number(build->trackError()),
             false);
-        abandon();
         return;
     }
-
     thread->build = std::move(build);
-    QPointer<wndMain> window(this);
     thread->StoreSoundSettings = [window](const QByteArray& settings) {
-        if (window) {
+        if (window && window->project_.mySoundBinSettings != settings) {
             window->project_.mySoundBinSettings = settings;
+            window->SetWindowModifiedTVQ(true);
         }
     };
+    thread->setParent(this);
     if (!thread->Run()) {
-        abandon();
         return;
     }
-    // The window owns the running job until its progress sheet releases it.
     (void)thread.release();
 }
 

@@ -24,7 +24,7 @@ public:
     [[nodiscard]] virtual bool buildCancelled() { return false; }
 
     // The export settings in force after a sound conversion changed them (the choice
-    // made in the settings dialog when the project had none); the project keeps them
-    // without being marked modified.
+    // made in the settings dialog when the project had none); the project keeps them,
+    // and a real change marks it modified.
     virtual void soundSettingsChanged(const QByteArray& /*mySoundBinSettings*/) { }
 };

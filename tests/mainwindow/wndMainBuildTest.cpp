@@ -166,7 +166,7 @@ protected:
         project.myFrameRate = 30.0;
         project.myCodec = QStringLiteral("png ");
         project.myQuality = 768;
-        project.myDepth = 0;
+        project.myDepth = 24; // what the dialog gives for PNG
         project.mySoundBinSettings = aacSettings();
     }
 
@@ -254,13 +254,13 @@ TEST_F(wndMainBuildTest, EmptyListIsRefusedWithAMessage)
 }
 
 // Cancelling either dialog ends the start with no file made; a compression chosen
-// before the destination was cancelled stays in the project, which is not marked
-// modified, and is offered first by the next Build.
+// before the destination was cancelled stays in the project, marks it modified (it is
+// saved with it), and is offered first by the next Build.
 TEST_F(wndMainBuildTest, CancelledDialogsLeaveNoFileAndKeepTheChosenCompression)
 {
     addSlide(QStringLiteral("A"), Qt::red);
     const media::CompressionSettings chosen { QStringLiteral("jpeg"), 512, 24 };
-    const media::CompressionSettings stored { QStringLiteral("png "), 768, 0 };
+    const media::CompressionSettings stored { QStringLiteral("png "), 768, 24 };
     for (const bool cancelCompression : { true, false }) {
         SCOPED_TRACE(cancelCompression);
         CompressionAnswer compression(cancelCompression ? std::nullopt : std::optional(chosen));
@@ -269,7 +269,7 @@ TEST_F(wndMainBuildTest, CancelledDialogsLeaveNoFileAndKeepTheChosenCompression)
         EXPECT_TRUE(compression.previewShown);
         EXPECT_TRUE(window->myBuildThread.isNull());
         EXPECT_EQ(filesIn(temporary.path()), QStringList());
-        EXPECT_FALSE(window->GetWindowModifiedTVQ());
+        EXPECT_EQ(window->GetWindowModifiedTVQ(), !cancelCompression);
         const ProjectModel& project = window->project();
         const media::CompressionSettings now { project.myCodec, project.myQuality,
             project.myDepth };
@@ -288,13 +288,77 @@ TEST_F(wndMainBuildTest, CancelledDialogsLeaveNoFileAndKeepTheChosenCompression)
     EXPECT_EQ(again.timesShown, 1);
     EXPECT_EQ(again.shownSettings, chosen);
     EXPECT_TRUE(ui.messages.isEmpty());
+
+    // Confirming what the project already holds changes nothing, and marks nothing.
+    window->SetWindowModifiedTVQ(false);
+    CompressionAnswer same(chosen);
+    window->ToolbarHandleClick(QStringLiteral("build"));
+    EXPECT_EQ(same.timesShown, 1);
+    EXPECT_FALSE(window->GetWindowModifiedTVQ());
+}
+
+// The window closes, and goes, while a dialog of the start is open: the start ends
+// without touching it, leaving no job, no file and nothing for the sanitizers.
+TEST_F(wndMainBuildTest, WindowClosedWhileADialogIsOpenEndsTheStart)
+{
+    for (const bool duringCompression : { true, false }) {
+        SCOPED_TRACE(duringCompression);
+        auto* closing = new wndMain();
+        closing->iThisNewDocCount = 2;
+        closing->LoadDataFromFileString(QString(), false);
+        ASSERT_TRUE(closing->testAttribute(Qt::WA_DeleteOnClose));
+        ProjectModel& project = closing->project();
+        project.myMovieWidth = kWidth;
+        project.myMovieHeight = kHeight;
+        project.myFrameRate = 30.0;
+        project.myCodec = QStringLiteral("png ");
+        project.mySoundBinSettings = aacSettings();
+        auto slide = std::make_shared<QRLSlide>();
+        slide->UniqueID = project.generatenewSlideUID();
+        slide->mFile = QFileInfo(pictures.file(QStringLiteral("closing.png")));
+        QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(slide->mFile.filePath(), "PNG"));
+        project.addSlide(slide);
+
+        QPointer<wndMain> alive(closing);
+        QPointer<ThreadBuildSlideshow> job;
+        const auto closeTheWindow = [&] {
+            job = alive->myBuildThread;
+            ASSERT_TRUE(alive->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(alive.isNull());
+        };
+        const media::CompressionDialogRunner previous
+            = media::setCompressionDialogRunner([&](media::CompressionDialog&) {
+                  if (duringCompression) {
+                      closeTheWindow();
+                  }
+                  return true;
+              });
+        ui.whileFileDialogOpen = closeTheWindow;
+        ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("closed.mov"))));
+
+        closing->ToolbarHandleClick(QStringLiteral("build"));
+        media::setCompressionDialogRunner(previous);
+        ui.whileFileDialogOpen = nullptr;
+        ui.fileAnswers.clear();
+
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_TRUE(job.isNull());
+        EXPECT_EQ(ui.fileDialogs.size(), duringCompression ? 0 : 1);
+        ui.fileDialogs.clear();
+        EXPECT_EQ(filesIn(temporary.path()), QStringList());
+        EXPECT_EQ(filesIn(output.path()), QStringList());
+        EXPECT_TRUE(ui.messages.isEmpty());
+    }
 }
 
 // A destination folder that cannot take the new movie is refused before the build.
 TEST_F(wndMainBuildTest, DestinationThatCannotBeWrittenIsRefusedAtTheStart)
 {
     addSlide(QStringLiteral("A"), Qt::red);
-    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 0 });
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("gone/show.mov"))));
     window->ToolbarHandleClick(QStringLiteral("build"));
     EXPECT_EQ(ui.messages,
@@ -319,7 +383,7 @@ TEST_F(wndMainBuildTest, BuildsOpensTheMovieAndShowsTheErrorLog)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 0 });
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
     ui.fileAnswers.push_back(QFileInfo(destination));
     DesktopRecorder desktop(true);
     QString sheetMessage;
@@ -370,7 +434,7 @@ TEST_F(wndMainBuildTest, BuildsOpensTheMovieAndShowsTheErrorLog)
 TEST_F(wndMainBuildTest, MovieTheDesktopCannotOpenIsReported)
 {
     addSlide(QStringLiteral("A"), Qt::red);
-    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 0 });
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
     DesktopRecorder desktop(false);
     window->ToolbarHandleClick(QStringLiteral("build"));
@@ -384,7 +448,7 @@ TEST_F(wndMainBuildTest, MovieTheDesktopCannotOpenIsReported)
 }
 
 // A project without export settings asks for them once, on the user-interface thread,
-// and keeps the choice without being marked modified.
+// and keeps the choice, which marks it modified (the choice is saved with it).
 TEST_F(wndMainBuildTest, SoundSettingsAreAskedOnTheUserInterfaceThreadAndKept)
 {
     const QString tone = pictures.file(QStringLiteral("tone.wav"));
@@ -393,7 +457,7 @@ TEST_F(wndMainBuildTest, SoundSettingsAreAskedOnTheUserInterfaceThreadAndKept)
     window->project().mySoundBinSettings.clear();
     ASSERT_TRUE(audiofixtures::writeTone(tone, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 0.3));
 
-    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 0 });
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
     DesktopRecorder desktop(true);
     ThreadNotingPrompt prompt;
@@ -405,6 +469,6 @@ TEST_F(wndMainBuildTest, SoundSettingsAreAskedOnTheUserInterfaceThreadAndKept)
     EXPECT_EQ(prompt.timesAsked, 1);
     EXPECT_TRUE(prompt.askedOnUiThread);
     EXPECT_EQ(window->project().mySoundBinSettings, aacSettings());
-    EXPECT_FALSE(window->GetWindowModifiedTVQ());
+    EXPECT_TRUE(window->GetWindowModifiedTVQ());
     EXPECT_TRUE(wndErrors::LogsFor(window.get()).isEmpty());
 }

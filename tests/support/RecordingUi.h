@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 
 // Stands in for the person at the screen while it lives: records every message box,
 // question, file dialog, beep and quit request, answers questions and dialogs from preset queues
@@ -57,6 +58,9 @@ public:
     // dialogs as cancelled.
     std::deque<MessageButton> questionAnswers;
     std::deque<QFileInfo> fileAnswers;
+    // Runs while each file dialog is open, before it is answered (a test closes a
+    // window there, as a person could).
+    std::function<void()> whileFileDialogOpen;
 
     void showMessage(const QString& text) override { messages.append(text); }
 
@@ -71,6 +75,9 @@ public:
         const QString& title, const QString& prompt, const QString& filter) override
     {
         fileDialogs.append({ FileDialogRequest::Kind::Open, title, prompt, filter, {} });
+        if (whileFileDialogOpen) {
+            whileFileDialogOpen();
+        }
         return pop(fileAnswers, QFileInfo());
     }
 
@@ -78,12 +85,18 @@ public:
         const QString& suggestedName) override
     {
         fileDialogs.append({ FileDialogRequest::Kind::Save, title, prompt, filter, suggestedName });
+        if (whileFileDialogOpen) {
+            whileFileDialogOpen();
+        }
         return pop(fileAnswers, QFileInfo());
     }
 
     QFileInfo chooseFolder(const QString& title, const QString& prompt) override
     {
         fileDialogs.append({ FileDialogRequest::Kind::Folder, title, prompt, {}, {} });
+        if (whileFileDialogOpen) {
+            whileFileDialogOpen();
+        }
         return pop(fileAnswers, QFileInfo());
     }
 
