@@ -1,5 +1,6 @@
 #include "mainwindow/SlideListBox.h"
 
+#include "foundation/PopupMenu.h"
 #include "mainwindow/wndMain.h"
 
 #include <QContextMenuEvent>
@@ -42,7 +43,8 @@ void SlideListBox::contextMenuEvent(QContextMenuEvent* event)
     QMenu base;
     const QPoint at = viewport()->mapFrom(this, event->pos());
     if (window_.lstSlides_ConstructContextualMenu(&base, at.x(), at.y()) && !base.isEmpty()) {
-        base.exec(event->globalPos());
+        // The items the handler added carry their own actions.
+        (void)GlobalMethods::PopUpMenuTVQ(base, event->globalPos());
     }
     event->accept();
 }

@@ -78,6 +78,7 @@ TEST_F(ShownProjectWindow, FrameSitsInTheContentAreaWithTheDrawnToolbarHidden)
 {
     EXPECT_EQ(window->Content()->size(), QSize(600, 500));
     EXPECT_EQ(window->documentTitle(), QStringLiteral("untitled project"));
+    EXPECT_TRUE(window->UseGreyBackdrop);
     EXPECT_EQ(inContent(window->lstSlides()), QRect(0, 0, 250, 477));
     EXPECT_EQ(inContent(window->cvsBarAdd()), QRect(0, 477, 32, 23));
     EXPECT_EQ(inContent(window->cvsBarRemove()), QRect(32, 477, 32, 23));
