@@ -43,10 +43,7 @@ bool HIToolbar::Create(WindowTVQ* w, const QString& identifier,
     pApplicationIdentifier = applicationIdentifier;
 
     std::int32_t made = 0;
-    const toolbox::OSStatus created
-        = toolbox::toolbarCreate(CFString(identifier).Handle(), attributes, &made);
-    if (created != kNoErr) {
-        HandleError(created);
+    if (!succeeded(toolbox::toolbarCreate(CFString(identifier).Handle(), attributes, &made))) {
         return false;
     }
     pHandle = made;
@@ -57,28 +54,17 @@ bool HIToolbar::Create(WindowTVQ* w, const QString& identifier,
     HIToolbarModule::Append(*this);
 
     const std::int32_t window = toolbox::windowRef(w);
-    const toolbox::OSStatus attached = toolbox::setWindowToolbar(window, pHandle);
-    if (attached != kNoErr) {
-        HandleError(attached);
+    if (!succeeded(toolbox::setWindowToolbar(window, pHandle))) {
         abandon(false);
         return false;
     }
-    const toolbox::OSStatus shown = toolbox::showHideWindowToolbar(window, visible, false);
-    if (shown != kNoErr) {
-        HandleError(shown);
-    }
+    succeeded(toolbox::showHideWindowToolbar(window, visible, false));
     if (w->Frame == 0) {
-        const toolbox::OSStatus button
-            = toolbox::changeWindowAttributes(window, toolbox::kWindowToolbarButtonAttribute, 0);
-        if (button != kNoErr) {
-            HandleError(button);
-        }
+        succeeded(
+            toolbox::changeWindowAttributes(window, toolbox::kWindowToolbarButtonAttribute, 0));
         HIToolbarModule::SetHasUnifiedLook(*w, true);
     }
-    const toolbox::OSStatus tracking
-        = toolbox::setAutomaticControlDragTrackingEnabledForWindow(window, true);
-    if (tracking != kNoErr) {
-        HandleError(tracking);
+    if (!succeeded(toolbox::setAutomaticControlDragTrackingEnabledForWindow(window, true))) {
         abandon(true);
         return false;
     }
@@ -115,10 +101,7 @@ bool HIToolbar::InstallCarbonEventsHandler()
         for (const std::uint32_t kind : row.kinds) {
             types.push_back({ toolbox::kEventClassToolbar, kind });
         }
-        const toolbox::OSStatus status
-            = toolbox::installEventHandler(target, row.callback, types, pHandle);
-        if (status != kNoErr) {
-            HandleError(status);
+        if (!succeeded(toolbox::installEventHandler(target, row.callback, types, pHandle))) {
             return false;
         }
     }
@@ -142,9 +125,7 @@ QString HIToolbar::Identifier()
         return {};
     }
     std::int32_t copied = 0;
-    const toolbox::OSStatus status = toolbox::toolbarCopyIdentifier(pHandle, &copied);
-    if (status != kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::toolbarCopyIdentifier(pHandle, &copied))) {
         return {};
     }
     return CFString(copied, false).Value();
@@ -155,10 +136,7 @@ void HIToolbar::SetDisplayMode(std::int32_t mode)
     if (pHandle == 0) {
         return;
     }
-    const toolbox::OSStatus status = toolbox::toolbarSetDisplayMode(pHandle, mode);
-    if (status != kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::toolbarSetDisplayMode(pHandle, mode));
 }
 
 std::int32_t HIToolbar::DisplayMode()
@@ -167,9 +145,7 @@ std::int32_t HIToolbar::DisplayMode()
         return 0;
     }
     std::int32_t mode = 0;
-    const toolbox::OSStatus status = toolbox::toolbarGetDisplayMode(pHandle, &mode);
-    if (status != kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::toolbarGetDisplayMode(pHandle, &mode))) {
         return 0;
     }
     return mode;
@@ -180,10 +156,7 @@ void HIToolbar::SetDisplaySize(std::int32_t size)
     if (pHandle == 0) {
         return;
     }
-    const toolbox::OSStatus status = toolbox::toolbarSetDisplaySize(pHandle, size);
-    if (status != kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::toolbarSetDisplaySize(pHandle, size));
 }
 
 std::int32_t HIToolbar::DisplaySize()
@@ -192,9 +165,7 @@ std::int32_t HIToolbar::DisplaySize()
         return 0;
     }
     std::int32_t size = 0;
-    const toolbox::OSStatus status = toolbox::toolbarGetDisplaySize(pHandle, &size);
-    if (status != kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::toolbarGetDisplaySize(pHandle, &size))) {
         return 0;
     }
     return size;
@@ -206,11 +177,7 @@ void HIToolbar::SetIsCustomizable(bool value)
         return;
     }
     const std::uint32_t bit = kIsConfigurable();
-    const toolbox::OSStatus status
-        = toolbox::toolbarChangeAttributes(pHandle, value ? bit : 0, value ? 0 : bit);
-    if (status != kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::toolbarChangeAttributes(pHandle, value ? bit : 0, value ? 0 : bit));
 }
 
 bool HIToolbar::IsCustomizable()
@@ -219,9 +186,7 @@ bool HIToolbar::IsCustomizable()
         return false;
     }
     std::uint32_t attributes = 0;
-    const toolbox::OSStatus status = toolbox::toolbarGetAttributes(pHandle, &attributes);
-    if (status != kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::toolbarGetAttributes(pHandle, &attributes))) {
         return false;
     }
     const std::uint32_t bit = kIsConfigurable();
@@ -233,11 +198,7 @@ void HIToolbar::SetVisible(bool value)
     if (pHandle == 0) {
         return;
     }
-    const toolbox::OSStatus status
-        = toolbox::showHideWindowToolbar(toolbox::windowRef(pWindow), value, true);
-    if (status != kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::showHideWindowToolbar(toolbox::windowRef(pWindow), value, true));
 }
 
 bool HIToolbar::Visible() const
@@ -326,12 +287,8 @@ void HIToolbar::addItem(std::int32_t index, const QString& identifier)
     if (!CreateItem(item) || item.Handle() == 0) {
         return;
     }
-    const toolbox::OSStatus status = index < 0
-        ? toolbox::toolbarAppendItem(pHandle, item.Handle())
-        : toolbox::toolbarInsertItemAtIndex(pHandle, item.Handle(), index);
-    if (status != kNoErr) {
-        HandleError(status);
-    }
+    succeeded(index < 0 ? toolbox::toolbarAppendItem(pHandle, item.Handle())
+                        : toolbox::toolbarInsertItemAtIndex(pHandle, item.Handle(), index));
 }
 
 void HIToolbar::RemoveItem(std::int32_t index)
@@ -339,10 +296,7 @@ void HIToolbar::RemoveItem(std::int32_t index)
     if (pHandle == 0) {
         return;
     }
-    const toolbox::OSStatus status = toolbox::toolbarRemoveItemAtIndex(pHandle, index);
-    if (status != kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::toolbarRemoveItemAtIndex(pHandle, index));
 }
 
 void HIToolbar::ShowCustomizationSheet()
@@ -353,10 +307,7 @@ void HIToolbar::ShowCustomizationSheet()
     toolbox::HICommand command;
     command.commandID
         = static_cast<std::uint32_t>(GlobalMethods::StringToIntegerTVQ(QStringLiteral("tcfg")));
-    const toolbox::OSStatus status = toolbox::processHICommand(command);
-    if (status != kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::processHICommand(command));
 }
 
 QStringList HIToolbar::GetDefaultItems()
@@ -402,4 +353,13 @@ void HIToolbar::TriggerEvent(std::int32_t kind)
 void HIToolbar::HandleError(std::int32_t status)
 {
     Error(status);
+}
+
+bool HIToolbar::succeeded(std::int32_t status)
+{
+    if (status == 0) {
+        return true;
+    }
+    HandleError(status);
+    return false;
 }

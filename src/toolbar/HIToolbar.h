@@ -108,6 +108,8 @@ protected:
     virtual void ItemRemoved() { }
 
 private:
+    // True for a status of success; any other is handed to HandleError first.
+    bool succeeded(std::int32_t status);
     bool InstallCarbonEventsHandler();
     bool SynchronizePreferences();
     // Undoes a Create that failed after the toolbar was made.

@@ -16,9 +16,7 @@ HIToolbarItem::HIToolbarItem(const QString& identifier)
 {
     const CFString text(identifier);
     std::int32_t made = 0;
-    const toolbox::OSStatus status = toolbox::itemCreate(text.Handle(), 0, &made);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::itemCreate(text.Handle(), 0, &made))) {
         return;
     }
     pHandle = made;
@@ -44,9 +42,7 @@ QString HIToolbarItem::Identifier() const
         return {};
     }
     std::int32_t copied = 0;
-    const toolbox::OSStatus status = toolbox::itemCopyIdentifier(pHandle, &copied);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::itemCopyIdentifier(pHandle, &copied))) {
         return {};
     }
     return CFString(copied, false).Value();
@@ -58,10 +54,7 @@ void HIToolbarItem::SetCaption(const QString& value)
         return;
     }
     const CFString label(value);
-    const toolbox::OSStatus status = toolbox::itemSetLabel(pHandle, label.Handle());
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::itemSetLabel(pHandle, label.Handle()));
 }
 
 QString HIToolbarItem::Caption() const
@@ -70,9 +63,7 @@ QString HIToolbarItem::Caption() const
         return {};
     }
     std::int32_t copied = 0;
-    const toolbox::OSStatus status = toolbox::itemCopyLabel(pHandle, &copied);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::itemCopyLabel(pHandle, &copied))) {
         return {};
     }
     return CFString(copied, false).Value();
@@ -97,15 +88,11 @@ void HIToolbarItem::SetHelpTags()
     }
     // Both texts always go together.
     const CFString shortText(pShortHelpTag);
-    toolbox::OSStatus status = toolbox::kNoErr;
     if (pLongHelpTag.isEmpty()) {
-        status = toolbox::itemSetHelpText(pHandle, shortText.Handle(), 0);
+        succeeded(toolbox::itemSetHelpText(pHandle, shortText.Handle(), 0));
     } else {
         const CFString longText(pLongHelpTag);
-        status = toolbox::itemSetHelpText(pHandle, shortText.Handle(), longText.Handle());
-    }
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
+        succeeded(toolbox::itemSetHelpText(pHandle, shortText.Handle(), longText.Handle()));
     }
 }
 
@@ -119,10 +106,7 @@ void HIToolbarItem::SetEnabled(bool value)
     if (pHandle == 0) {
         return;
     }
-    const toolbox::OSStatus status = toolbox::itemSetEnabled(pHandle, value);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::itemSetEnabled(pHandle, value));
 }
 
 std::int32_t HIToolbarItem::GetAttributes() const
@@ -131,9 +115,7 @@ std::int32_t HIToolbarItem::GetAttributes() const
         return 0;
     }
     std::uint32_t attributes = 0;
-    const toolbox::OSStatus status = toolbox::itemGetAttributes(pHandle, &attributes);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::itemGetAttributes(pHandle, &attributes))) {
         return 0;
     }
     return static_cast<std::int32_t>(attributes);
@@ -144,11 +126,8 @@ void HIToolbarItem::ChangeAttributes(std::int32_t setBits, std::int32_t clearBit
     if (pHandle == 0) {
         return;
     }
-    const toolbox::OSStatus status = toolbox::itemChangeAttributes(
-        pHandle, static_cast<std::uint32_t>(setBits), static_cast<std::uint32_t>(clearBits));
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::itemChangeAttributes(
+        pHandle, static_cast<std::uint32_t>(setBits), static_cast<std::uint32_t>(clearBits)));
 }
 
 bool HIToolbarItem::hasBit(std::int32_t bit) const
@@ -222,9 +201,7 @@ QString HIToolbarItem::CommandID() const
         return {};
     }
     std::uint32_t code = 0;
-    const toolbox::OSStatus status = toolbox::itemGetCommandID(pHandle, &code);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
+    if (!succeeded(toolbox::itemGetCommandID(pHandle, &code))) {
         return {};
     }
     const std::array<char, 4> bytes { static_cast<char>(code >> 24), static_cast<char>(code >> 16),
@@ -239,10 +216,7 @@ void HIToolbarItem::SetCommandID(const QString& value)
     }
     const std::uint32_t code
         = HIToolbarModule::OSTypeToUInt32(encodeText(value, TextEncoding::MacRoman));
-    const toolbox::OSStatus status = toolbox::itemSetCommandID(pHandle, code);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::itemSetCommandID(pHandle, code));
 }
 
 void HIToolbarItem::SetImage(const QImage& picture)
@@ -253,10 +227,7 @@ void HIToolbarItem::SetImage(const QImage& picture)
     if (pHandle == 0) {
         return;
     }
-    const toolbox::OSStatus status = toolbox::itemSetImage(pHandle, picture);
-    if (status != toolbox::kNoErr) {
-        HandleError(status);
-    }
+    succeeded(toolbox::itemSetImage(pHandle, picture));
 }
 
 void HIToolbarItem::SetImageFromIcon(const QString& creator, const QString& iconType)
@@ -266,3 +237,12 @@ void HIToolbarItem::SetImageFromIcon(const QString& creator, const QString& icon
 }
 
 void HIToolbarItem::HandleError(std::int32_t) const { }
+
+bool HIToolbarItem::succeeded(std::int32_t status) const
+{
+    if (status == 0) {
+        return true;
+    }
+    HandleError(status);
+    return false;
+}

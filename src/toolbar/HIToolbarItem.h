@@ -69,6 +69,8 @@ public:
     void HandleError(std::int32_t status) const;
 
 private:
+    // True for a status of success; any other is handed to HandleError first.
+    bool succeeded(std::int32_t status) const;
     void SetHelpTags();
     void ChangeAttributes(std::int32_t setBits, std::int32_t clearBits);
     [[nodiscard]] std::int32_t GetAttributes() const;

@@ -47,20 +47,40 @@ void saveLayoutOf(const detail::ToolbarObject& toolbar)
     detail::saveLayout(toolbar.identifier, layout);
 }
 
-OSStatus insertItem(cf::Ref toolbar, cf::Ref item, qsizetype index)
+template <typename Work> OSStatus withToolbar(const char* call, cf::Ref toolbar, Work work)
 {
-    const auto toolbarBody = findToolbar(toolbar);
-    const auto itemBody = cf::lookupAs<detail::ItemObject>(item);
-    if (toolbarBody == nullptr || itemBody == nullptr || cf::isLive(itemBody->toolbar)) {
+    return detail::withObject<detail::ToolbarObject>(call, toolbar, work);
+}
+
+// Sets a display mode or size (0 to `highest`), telling the toolbar when it changed.
+OSStatus changeDisplay(detail::ToolbarObject& toolbar, std::int32_t& setting, std::int32_t value,
+    std::int32_t highest, std::uint32_t changeKind)
+{
+    if (value < 0 || value > highest) {
         return kParamErr;
     }
-    detail::ensurePopulated(*toolbarBody);
+    if (setting != value) {
+        setting = value;
+        detail::applyDisplay(toolbar);
+        detail::notify(toolbar, { changeKind });
+    }
+    return kNoErr;
+}
+
+OSStatus insertItem(detail::ToolbarObject& toolbar, cf::Ref item, qsizetype index)
+{
+    const auto itemBody = cf::lookupAs<detail::ItemObject>(item);
+    if (itemBody == nullptr || cf::isLive(itemBody->toolbar)) {
+        return kParamErr;
+    }
+    detail::ensurePopulated(toolbar);
+    // Filling the toolbar runs the window's handlers, which may have placed the item.
     if (cf::isLive(itemBody->toolbar)) {
         return kParamErr;
     }
     detail::placeItem(
-        *toolbarBody, std::clamp<qsizetype>(index, 0, toolbarBody->items.size()), cf::retain(item));
-    detail::notify(*toolbarBody, { kEventToolbarItemAdded, kEventToolbarLayoutChanged });
+        toolbar, std::clamp<qsizetype>(index, 0, toolbar.items.size()), cf::retain(item));
+    detail::notify(toolbar, { kEventToolbarItemAdded, kEventToolbarLayoutChanged });
     return kNoErr;
 }
 
@@ -375,152 +395,96 @@ EventTargetRef getControlEventTarget(cf::Ref toolbar)
 
 OSStatus toolbarCopyIdentifier(cf::Ref toolbar, cf::Ref* identifier)
 {
-    if (const auto failure = cf::injectedFailure("toolbarCopyIdentifier")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr || identifier == nullptr) {
-        return kParamErr;
-    }
-    *identifier = cf::stringCreateWithCharacters(body->identifier);
-    return kNoErr;
+    return withToolbar("toolbarCopyIdentifier", toolbar, [identifier](detail::ToolbarObject& body) {
+        return detail::copyText(body.identifier, identifier);
+    });
 }
 
 OSStatus toolbarSetDisplayMode(cf::Ref toolbar, std::int32_t mode)
 {
-    if (const auto failure = cf::injectedFailure("toolbarSetDisplayMode")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr || mode < kDisplayModeDefault || mode > kDisplayModeLabelOnly) {
-        return kParamErr;
-    }
-    if (body->displayMode != mode) {
-        body->displayMode = mode;
-        detail::applyDisplay(*body);
-        detail::notify(*body, { kEventToolbarDisplayModeChanged });
-    }
-    return kNoErr;
+    return withToolbar("toolbarSetDisplayMode", toolbar, [mode](detail::ToolbarObject& body) {
+        return changeDisplay(
+            body, body.displayMode, mode, kDisplayModeLabelOnly, kEventToolbarDisplayModeChanged);
+    });
 }
 
 OSStatus toolbarGetDisplayMode(cf::Ref toolbar, std::int32_t* mode)
 {
-    if (const auto failure = cf::injectedFailure("toolbarGetDisplayMode")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr || mode == nullptr) {
-        return kParamErr;
-    }
-    *mode = body->displayMode;
-    return kNoErr;
+    return withToolbar("toolbarGetDisplayMode", toolbar, [mode](const detail::ToolbarObject& body) {
+        return detail::readInto(body.displayMode, mode);
+    });
 }
 
 OSStatus toolbarSetDisplaySize(cf::Ref toolbar, std::int32_t size)
 {
-    if (const auto failure = cf::injectedFailure("toolbarSetDisplaySize")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr || size < kDisplaySizeDefault || size > kDisplaySizeSmall) {
-        return kParamErr;
-    }
-    if (body->displaySize != size) {
-        body->displaySize = size;
-        detail::applyDisplay(*body);
-        detail::notify(*body, { kEventToolbarDisplaySizeChanged });
-    }
-    return kNoErr;
+    return withToolbar("toolbarSetDisplaySize", toolbar, [size](detail::ToolbarObject& body) {
+        return changeDisplay(
+            body, body.displaySize, size, kDisplaySizeSmall, kEventToolbarDisplaySizeChanged);
+    });
 }
 
 OSStatus toolbarGetDisplaySize(cf::Ref toolbar, std::int32_t* size)
 {
-    if (const auto failure = cf::injectedFailure("toolbarGetDisplaySize")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr || size == nullptr) {
-        return kParamErr;
-    }
-    *size = body->displaySize;
-    return kNoErr;
+    return withToolbar("toolbarGetDisplaySize", toolbar, [size](const detail::ToolbarObject& body) {
+        return detail::readInto(body.displaySize, size);
+    });
 }
 
 OSStatus toolbarChangeAttributes(
     cf::Ref toolbar, std::uint32_t setAttributes, std::uint32_t clearAttributes)
 {
-    if (const auto failure = cf::injectedFailure("toolbarChangeAttributes")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr) {
-        return kParamErr;
-    }
-    body->attributes = (body->attributes | setAttributes) & ~clearAttributes;
-    return kNoErr;
+    return withToolbar("toolbarChangeAttributes", toolbar, [=](detail::ToolbarObject& body) {
+        body.attributes = (body.attributes | setAttributes) & ~clearAttributes;
+        return kNoErr;
+    });
 }
 
 OSStatus toolbarGetAttributes(cf::Ref toolbar, std::uint32_t* attributes)
 {
-    if (const auto failure = cf::injectedFailure("toolbarGetAttributes")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr || attributes == nullptr) {
-        return kParamErr;
-    }
-    *attributes = body->attributes;
-    return kNoErr;
+    return withToolbar(
+        "toolbarGetAttributes", toolbar, [attributes](const detail::ToolbarObject& body) {
+            return detail::readInto(body.attributes, attributes);
+        });
 }
 
 OSStatus toolbarCopyItems(cf::Ref toolbar, cf::Ref* items)
 {
-    if (const auto failure = cf::injectedFailure("toolbarCopyItems")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr || items == nullptr) {
-        return kParamErr;
-    }
-    detail::ensurePopulated(*body);
-    const std::vector<cf::Ref> held(body->items.begin(), body->items.end());
-    *items = cf::arrayCreate(held, &cf::typeArrayCallBacks());
-    return *items == 0 ? kParamErr : kNoErr;
+    return withToolbar("toolbarCopyItems", toolbar, [items](detail::ToolbarObject& body) {
+        if (items == nullptr) {
+            return kParamErr;
+        }
+        detail::ensurePopulated(body);
+        const std::vector<cf::Ref> held(body.items.begin(), body.items.end());
+        *items = cf::arrayCreate(held, &cf::typeArrayCallBacks());
+        return *items == 0 ? kParamErr : kNoErr;
+    });
 }
 
 OSStatus toolbarAppendItem(cf::Ref toolbar, cf::Ref item)
 {
-    if (const auto failure = cf::injectedFailure("toolbarAppendItem")) {
-        return *failure;
-    }
-    return insertItem(toolbar, item, std::numeric_limits<qsizetype>::max());
+    return withToolbar("toolbarAppendItem", toolbar, [item](detail::ToolbarObject& body) {
+        return insertItem(body, item, std::numeric_limits<qsizetype>::max());
+    });
 }
 
 OSStatus toolbarInsertItemAtIndex(cf::Ref toolbar, cf::Ref item, std::int32_t index)
 {
-    if (const auto failure = cf::injectedFailure("toolbarInsertItemAtIndex")) {
-        return *failure;
-    }
-    return insertItem(toolbar, item, index);
+    return withToolbar("toolbarInsertItemAtIndex", toolbar,
+        [item, index](detail::ToolbarObject& body) { return insertItem(body, item, index); });
 }
 
 OSStatus toolbarRemoveItemAtIndex(cf::Ref toolbar, std::int32_t index)
 {
-    if (const auto failure = cf::injectedFailure("toolbarRemoveItemAtIndex")) {
-        return *failure;
-    }
-    const auto body = findToolbar(toolbar);
-    if (body == nullptr) {
-        return kParamErr;
-    }
-    detail::ensurePopulated(*body);
-    if (index < 0 || index >= body->items.size()) {
-        return kParamErr;
-    }
-    const cf::Ref item = detail::takeItem(*body, index);
-    detail::notify(*body, { kEventToolbarItemRemoved, kEventToolbarLayoutChanged });
-    cf::release(item);
-    return kNoErr;
+    return withToolbar("toolbarRemoveItemAtIndex", toolbar, [index](detail::ToolbarObject& body) {
+        detail::ensurePopulated(body);
+        if (index < 0 || index >= body.items.size()) {
+            return kParamErr;
+        }
+        const cf::Ref item = detail::takeItem(body, index);
+        detail::notify(body, { kEventToolbarItemRemoved, kEventToolbarLayoutChanged });
+        cf::release(item);
+        return kNoErr;
+    });
 }
 
 OSStatus processHICommand(const HICommand& command)

@@ -31,6 +31,11 @@ std::shared_ptr<detail::ItemObject> findItem(cf::Ref ref)
     return cf::lookupAs<detail::ItemObject>(ref);
 }
 
+template <typename Work> OSStatus withItem(const char* call, cf::Ref item, Work work)
+{
+    return detail::withObject<detail::ItemObject>(call, item, work);
+}
+
 QAction* makeAction(detail::ItemObject& item, QToolBar& bar)
 {
     switch (item.standard) {
@@ -193,6 +198,15 @@ void deliverClick(cf::Ref ref)
     }
 }
 
+OSStatus copyText(const QString& text, cf::Ref* out)
+{
+    if (out == nullptr) {
+        return kParamErr;
+    }
+    *out = cf::stringCreateWithCharacters(text);
+    return kNoErr;
+}
+
 } // namespace detail
 
 OSStatus itemCreate(cf::Ref identifier, std::uint32_t options, cf::Ref* item)
@@ -220,61 +234,44 @@ EventTargetRef objectGetEventTarget(cf::Ref object)
 
 OSStatus itemCopyIdentifier(cf::Ref item, cf::Ref* identifier)
 {
-    if (const auto failure = cf::injectedFailure("itemCopyIdentifier")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr || identifier == nullptr) {
-        return kParamErr;
-    }
-    *identifier = cf::stringCreateWithCharacters(body->identifier);
-    return kNoErr;
+    return withItem("itemCopyIdentifier", item, [identifier](const detail::ItemObject& body) {
+        return detail::copyText(body.identifier, identifier);
+    });
 }
 
 OSStatus itemCopyLabel(cf::Ref item, cf::Ref* label)
 {
-    if (const auto failure = cf::injectedFailure("itemCopyLabel")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr || label == nullptr) {
-        return kParamErr;
-    }
-    *label = cf::stringCreateWithCharacters(body->label);
-    return kNoErr;
+    return withItem("itemCopyLabel", item,
+        [label](const detail::ItemObject& body) { return detail::copyText(body.label, label); });
 }
 
 OSStatus itemSetLabel(cf::Ref item, cf::Ref label)
 {
-    if (const auto failure = cf::injectedFailure("itemSetLabel")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    const std::optional<QString> text = cf::stringText(label);
-    if (body == nullptr || !text) {
-        return kParamErr;
-    }
-    body->label = *text;
-    detail::refreshAction(*body);
-    return kNoErr;
+    return withItem("itemSetLabel", item, [label](detail::ItemObject& body) {
+        const std::optional<QString> text = cf::stringText(label);
+        if (!text) {
+            return kParamErr;
+        }
+        body.label = *text;
+        detail::refreshAction(body);
+        return kNoErr;
+    });
 }
 
 OSStatus itemSetHelpText(cf::Ref item, cf::Ref shortText, cf::Ref longText)
 {
-    if (const auto failure = cf::injectedFailure("itemSetHelpText")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    const std::optional<QString> shortHelp = cf::stringText(shortText);
-    const std::optional<QString> longHelp
-        = longText == 0 ? std::optional<QString>(QString()) : cf::stringText(longText);
-    if (body == nullptr || !shortHelp || !longHelp) {
-        return kParamErr;
-    }
-    body->shortHelp = *shortHelp;
-    body->longHelp = *longHelp;
-    detail::refreshAction(*body);
-    return kNoErr;
+    return withItem("itemSetHelpText", item, [shortText, longText](detail::ItemObject& body) {
+        const std::optional<QString> shortHelp = cf::stringText(shortText);
+        const std::optional<QString> longHelp
+            = longText == 0 ? std::optional<QString>(QString()) : cf::stringText(longText);
+        if (!shortHelp || !longHelp) {
+            return kParamErr;
+        }
+        body.shortHelp = *shortHelp;
+        body.longHelp = *longHelp;
+        detail::refreshAction(body);
+        return kNoErr;
+    });
 }
 
 bool itemIsEnabled(cf::Ref item)
@@ -285,70 +282,43 @@ bool itemIsEnabled(cf::Ref item)
 
 OSStatus itemSetEnabled(cf::Ref item, bool enabled)
 {
-    if (const auto failure = cf::injectedFailure("itemSetEnabled")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr) {
-        return kParamErr;
-    }
-    body->enabled = enabled;
-    detail::refreshAction(*body);
-    return kNoErr;
+    return withItem("itemSetEnabled", item, [enabled](detail::ItemObject& body) {
+        body.enabled = enabled;
+        detail::refreshAction(body);
+        return kNoErr;
+    });
 }
 
 OSStatus itemGetAttributes(cf::Ref item, std::uint32_t* attributes)
 {
-    if (const auto failure = cf::injectedFailure("itemGetAttributes")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr || attributes == nullptr) {
-        return kParamErr;
-    }
-    *attributes = body->attributes;
-    return kNoErr;
+    return withItem("itemGetAttributes", item, [attributes](const detail::ItemObject& body) {
+        return detail::readInto(body.attributes, attributes);
+    });
 }
 
 OSStatus itemChangeAttributes(
     cf::Ref item, std::uint32_t setAttributes, std::uint32_t clearAttributes)
 {
-    if (const auto failure = cf::injectedFailure("itemChangeAttributes")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr) {
-        return kParamErr;
-    }
-    body->attributes = (body->attributes | setAttributes) & ~clearAttributes;
-    detail::refreshAction(*body);
-    return kNoErr;
+    return withItem("itemChangeAttributes", item, [=](detail::ItemObject& body) {
+        body.attributes = (body.attributes | setAttributes) & ~clearAttributes;
+        detail::refreshAction(body);
+        return kNoErr;
+    });
 }
 
 OSStatus itemGetCommandID(cf::Ref item, std::uint32_t* commandID)
 {
-    if (const auto failure = cf::injectedFailure("itemGetCommandID")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr || commandID == nullptr) {
-        return kParamErr;
-    }
-    *commandID = body->commandID;
-    return kNoErr;
+    return withItem("itemGetCommandID", item, [commandID](const detail::ItemObject& body) {
+        return detail::readInto(body.commandID, commandID);
+    });
 }
 
 OSStatus itemSetCommandID(cf::Ref item, std::uint32_t commandID)
 {
-    if (const auto failure = cf::injectedFailure("itemSetCommandID")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr) {
-        return kParamErr;
-    }
-    body->commandID = commandID;
-    return kNoErr;
+    return withItem("itemSetCommandID", item, [commandID](detail::ItemObject& body) {
+        body.commandID = commandID;
+        return kNoErr;
+    });
 }
 
 cf::Ref itemGetToolbar(cf::Ref item)
@@ -362,16 +332,14 @@ cf::Ref itemGetToolbar(cf::Ref item)
 
 OSStatus itemSetImage(cf::Ref item, const QImage& picture)
 {
-    if (const auto failure = cf::injectedFailure("itemSetImage")) {
-        return *failure;
-    }
-    const auto body = findItem(item);
-    if (body == nullptr || picture.isNull()) {
-        return kParamErr;
-    }
-    body->image = picture;
-    detail::refreshAction(*body);
-    return kNoErr;
+    return withItem("itemSetImage", item, [&picture](detail::ItemObject& body) {
+        if (picture.isNull()) {
+            return kParamErr;
+        }
+        body.image = picture;
+        detail::refreshAction(body);
+        return kNoErr;
+    });
 }
 
 } // namespace toolbox

@@ -3,6 +3,7 @@
 // The objects of the window-toolbar layer and the work that its files share. Not for
 // use outside the layer.
 
+#include "platform/cf/CallFailures.h"
 #include "platform/cf/ObjectTable.h"
 #include "platform/toolbox/ToolboxEvent.h"
 #include "platform/toolbox/ToolboxTypes.h"
@@ -125,6 +126,31 @@ public:
 private:
     std::shared_ptr<ToolbarObject> toolbar_;
 };
+
+// Runs a call of the layer on a live object of kind T: a failure the test seam asks for
+// first, then kParamErr for a handle that names no such object.
+template <typename T, typename Work>
+[[nodiscard]] OSStatus withObject(const char* call, cf::Ref ref, Work work)
+{
+    if (const auto failure = cf::injectedFailure(call)) {
+        return *failure;
+    }
+    const std::shared_ptr<T> body = cf::lookupAs<T>(ref);
+    return body == nullptr ? kParamErr : work(*body);
+}
+
+// Hands a value out through a caller's pointer; kParamErr for none.
+template <typename T> [[nodiscard]] OSStatus readInto(T value, T* out)
+{
+    if (out == nullptr) {
+        return kParamErr;
+    }
+    *out = value;
+    return kNoErr;
+}
+
+// Hands out a new string of the text (the caller owns it); kParamErr for no pointer.
+[[nodiscard]] OSStatus copyText(const QString& text, cf::Ref* out);
 
 // Items.
 [[nodiscard]] cf::Ref makeItem(const QString& identifier, StandardItem standard);
