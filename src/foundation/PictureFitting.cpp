@@ -39,6 +39,16 @@ int centredOffset(std::int64_t outer, std::int64_t inner)
 
 } // namespace
 
+QSize FittedPictureSize(QSize picture, std::int32_t maxWidth, std::int32_t maxHeight, bool enlarge)
+{
+    if (picture.isEmpty() || maxWidth < 1 || maxHeight < 1) {
+        return {};
+    }
+    const FittedSize fitted
+        = fittedSize(picture.width(), picture.height(), maxWidth, maxHeight, enlarge);
+    return { static_cast<int>(fitted.width), static_cast<int>(fitted.height) };
+}
+
 QImage ScalePictureWithMask(const QImage& pic, std::int32_t maxWidth, std::int32_t maxHeight,
     std::int32_t /*depth*/, bool enlarge, bool centre, bool fullBox, bool /*unused*/)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 
@@ -20,5 +21,10 @@ namespace GlobalMethods {
 [[nodiscard]] QImage ScalePictureWithMask(const QImage& pic, std::int32_t maxWidth,
     std::int32_t maxHeight, std::int32_t depth, bool enlarge, bool centre, bool fullBox,
     bool unused);
+
+// The size ScalePictureWithMask gives a picture of that size (without fullBox); an empty
+// size for an empty picture or a box side below 1.
+[[nodiscard]] QSize FittedPictureSize(
+    QSize picture, std::int32_t maxWidth, std::int32_t maxHeight, bool enlarge);
 
 } // namespace GlobalMethods

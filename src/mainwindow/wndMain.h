@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -290,6 +291,18 @@ public:
     void cmbSlideTitleSize_TextChanged();
 
     void setVisible(bool visible) override;
+
+    // ---- Import (wndMainImport.cpp) ----
+
+    // Starts importing the files and folders (a job); beeps and drops them while a job
+    // runs.
+    void AddFiles(const QList<QFileInfo>& files);
+    // Makes one picture file a slide of the project on this thread and returns its
+    // unique ID; -1, with one text appended to sErrors, when the file gives none. The
+    // caller gives the slide its row and marks the project modified.
+    [[nodiscard]] std::int32_t ProcessFile(const QFileInfo& f, QStringList& sErrors);
+    // Takes a slide made off this thread into xSlides with a new unique ID; returns it.
+    std::int32_t AdoptImportedSlide(const std::shared_ptr<QRLSlide>& slide);
 
 protected:
     // A window whose job's progress sheet is open refuses to close; otherwise its error

@@ -18,3 +18,25 @@ using DecodeSizeChooser = std::function<QSize(QSize shownSize)>;
 // or does not open as a picture.
 [[nodiscard]] std::optional<QImage> readPictureFile(
     const QString& path, const DecodeSizeChooser& chooseSize = {});
+
+// The picture-file test: a picture format reader recognises the file's content, whatever its
+// name says. False for anything but a regular file (a FIFO, a device or a folder is never
+// opened) and for a file that cannot be opened.
+[[nodiscard]] bool isPictureFile(const QString& path);
+
+// A picture file opened for import: the test above and the decode, on one opening.
+struct PictureFileOpening {
+    enum class Outcome {
+        NotAPicture, // not a regular file, not openable, or no reader recognises it
+        Unreadable, // recognised, but no picture could be decoded from it
+        Opened,
+    };
+    Outcome outcome = Outcome::NotAPicture;
+    // The full size as shown (stored orientation applied), whatever size was decoded.
+    QSize shownSize;
+    // Decoded at the size chooseSize asked for, upright, 32-bit ARGB.
+    QImage picture;
+};
+
+[[nodiscard]] PictureFileOpening openPictureFile(
+    const QString& path, const DecodeSizeChooser& chooseSize = {});

@@ -137,3 +137,98 @@ TEST(ReadPictureFile, ReadsThroughLinksAndDespiteAMisleadingExtension)
 }
 
 } // namespace
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The content decides what is a picture, not the name.
+TEST(IsPictureFile, AsksTheContent)
+{
+    TempDir dir;
+    const QString pngNamedText = dir.file(QStringLiteral("picture.txt"));
+    const QString noExtension = dir.file(QStringLiteral("picture"));
+    const QString textNamedJpeg = dir.file(QStringLiteral("notes.jpg"));
+    const QString emptyFile = dir.file(QStringLiteral("empty.png"));
+    ASSERT_TRUE(markedPicture().save(pngNamedText, "PNG"));
+    ASSERT_TRUE(markedPicture().save(noExtension, "JPEG"));
+    writeBytes(textNamedJpeg, "not a picture at all");
+    writeBytes(emptyFile, QByteArray());
+
+    EXPECT_TRUE(isPictureFile(pngNamedText));
+    EXPECT_TRUE(isPictureFile(noExtension));
+    EXPECT_FALSE(isPictureFile(textNamedJpeg));
+    EXPECT_FALSE(isPictureFile(emptyFile));
+    EXPECT_FALSE(isPictureFile(dir.file(QStringLiteral("missing.png"))));
+    EXPECT_FALSE(isPictureFile(QString()));
+}
+
+TEST(OpenPictureFile, GivesTheFullShownSizeAndThePictureAtTheSizeAskedFor)
+{
+    TempDir dir;
+    const QString upright = dir.file(QStringLiteral("upright.jpg"));
+    const QString sideways = dir.file(QStringLiteral("sideways.jpg"));
+    const QString png = dir.file(QStringLiteral("picture.png"));
+    ASSERT_TRUE(writeOrientedJpeg(upright, markedPicture(800, 400), 1));
+    ASSERT_TRUE(writeOrientedJpeg(sideways, markedPicture(800, 400), 6));
+    ASSERT_TRUE(markedPicture(800, 400).save(png));
+
+    const struct {
+        QString path;
+        QSize shown;
+        QSize asked;
+        QPoint blueCorner;
+    } cases[] = {
+        { upright, QSize(800, 400), QSize(100, 50), QPoint(3, 3) },
+        { png, QSize(800, 400), QSize(100, 50), QPoint(3, 3) },
+        { sideways, QSize(400, 800), QSize(50, 100), QPoint(46, 3) },
+        { upright, QSize(800, 400), QSize(), QPoint(3, 3) },
+    };
+    for (const auto& c : cases) {
+        QSize offered;
+        const PictureFileOpening opening = openPictureFile(c.path, [&](QSize shown) {
+            offered = shown;
+            return c.asked;
+        });
+        ASSERT_EQ(opening.outcome, PictureFileOpening::Outcome::Opened) << c.path.toStdString();
+        EXPECT_EQ(offered, c.shown);
+        EXPECT_EQ(opening.shownSize, c.shown);
+        const QSize decoded = c.asked.isValid() ? c.asked : c.shown;
+        EXPECT_EQ(opening.picture.size(), decoded);
+        EXPECT_EQ(opening.picture.format(), QImage::Format_ARGB32);
+        EXPECT_TRUE(isBlue(opening.picture.pixel(c.blueCorner))) << c.path.toStdString();
+    }
+}
+
+// A file a reader recognises but cannot decode is told apart from one that is no picture.
+TEST(OpenPictureFile, TellsDamagedPicturesFromOtherFiles)
+{
+    TempDir dir;
+    const QString damaged = dir.file(QStringLiteral("damaged.jpg"));
+    writeBytes(damaged, QByteArray("\xff\xd8\xff\xe0", 4) + QByteArray(200, '\x11'));
+    const QString text = dir.file(QStringLiteral("notes.jpg"));
+    writeBytes(text, "not a picture at all");
+
+    EXPECT_EQ(openPictureFile(damaged).outcome, PictureFileOpening::Outcome::Unreadable);
+    EXPECT_EQ(openPictureFile(text).outcome, PictureFileOpening::Outcome::NotAPicture);
+    EXPECT_EQ(openPictureFile(dir.path()).outcome, PictureFileOpening::Outcome::NotAPicture);
+    EXPECT_TRUE(openPictureFile(damaged).picture.isNull());
+
+    HostileFiles hostile(dir.path());
+    ASSERT_TRUE(hostile.isValid());
+    for (const auto& c : hostile.all()) {
+        runWithinTimeLimit(c.kind, 5s, [&] {
+            EXPECT_EQ(openPictureFile(c.path, [](QSize) { return QSize(8, 8); }).outcome,
+                PictureFileOpening::Outcome::NotAPicture)
+                << c.kind;
+            EXPECT_FALSE(isPictureFile(c.path)) << c.kind;
+        });
+    }
+}
+
+} // namespace
