@@ -6,7 +6,28 @@
 #include "mainwindow/ThreadAddFiles.h"
 #include "moviebuild/ThreadBuildSlideshow.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 #include <memory>
+
+void wndMain::lstSlides_DropObject(const QMimeData& dragged, qint32 /*action*/)
+{
+    // In the drag's order; what is not a file, or no longer exists, is dropped silently.
+    QList<QFileInfo> files;
+    for (const QUrl& url : dragged.urls()) {
+        if (!url.isLocalFile()) {
+            continue;
+        }
+        const QFileInfo file(url.toLocalFile());
+        if (file.exists()) {
+            files << file;
+        }
+    }
+    if (!files.isEmpty()) {
+        AddFiles(files);
+    }
+}
 
 void wndMain::AddFiles(const QList<QFileInfo>& files)
 {

@@ -1,8 +1,6 @@
 // The slide list's handlers.
 #include "mainwindow/wndMain.h"
 
-void wndMain::lstSlides_DropObject(const QMimeData& /*data*/, qint32 /*action*/) { }
-
 void wndMain::lstSlides_CellBackgroundPaint(
     QPainter& /*g*/, QSize /*cell*/, qint32 /*row*/, qint32 /*column*/)
 { }

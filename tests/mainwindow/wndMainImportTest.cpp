@@ -1,6 +1,8 @@
 #include "mainwindow/wndMain.h"
 
 #include "controls/ListBoxStriped.h"
+#include "controls/UtilityButtonBar.h"
+#include "mainwindow/SlideListBox.h"
 #include "mainwindow/ThreadAddFiles.h"
 #include "model/QRLSlide.h"
 #include "moviebuild/ThreadBuildSlideshow.h"
@@ -16,11 +18,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidgetItem>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -159,16 +164,36 @@ protected:
         ASSERT_TRUE(waitFor([this] { return window->myAddThread.isNull(); }, 30000));
     }
 
-    // The names of the slides in row order, with their unique IDs.
+    // The names of the slides in row order, with their unique IDs; the list's rows must
+    // name the same slides.
     QStringList slides() const
     {
         QStringList names;
         const ProjectModel& project = window->project();
+        const SlideListBox* list = window->lstSlides();
+        EXPECT_EQ(list->topLevelItemCount(), project.rowCount());
         for (std::int32_t row = 0; row < project.rowCount(); ++row) {
             const auto slide = project.slideOfRow(row);
             names << slide->sName + QLatin1Char('#') + QString::number(slide->UniqueID);
+            if (const QTreeWidgetItem* item = list->topLevelItem(row)) {
+                EXPECT_EQ(item->data(0, Qt::UserRole).toInt(), slide->UniqueID);
+            }
         }
         return names;
+    }
+
+    // Drops the items on the slide list as a drag from another program would.
+    void drop(const QList<QUrl>& urls)
+    {
+        QMimeData dragged;
+        dragged.setUrls(urls);
+        QWidget* target = window->lstSlides()->viewport();
+        // As with a real drag, the list is entered before the drop.
+        QDragEnterEvent enter(
+            QPoint(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
     }
 
     [[nodiscard]] wndErrors* onlyLog() const
@@ -194,7 +219,7 @@ TEST_F(wndMainImportTest, FolderGivesItsPicturesInWalkOrder)
     import({ QFileInfo(folder) });
 
     EXPECT_EQ(slides(), QStringList({ "b.png#1", "a.png#2" }));
-    EXPECT_EQ(window->project().slideCountCaption(), QStringLiteral("2 slides"));
+    EXPECT_EQ(window->cvsBarStatus()->Caption(), QStringLiteral("2 slides"));
     EXPECT_EQ(watcher.sheetsShown, 1);
     EXPECT_EQ(watcher.counterAtClose, QStringLiteral("Files Scanned: 7"));
     EXPECT_EQ(watcher.messageAtClose, QStringLiteral("Adding slides to slideshow..."));
@@ -205,6 +230,33 @@ TEST_F(wndMainImportTest, FolderGivesItsPicturesInWalkOrder)
     EXPECT_EQ(rowsOf(*log), QStringList({ "Preview failed for \"notes.txt\"" }));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_FALSE(wndProgress::IsOpenFor(window.get()));
+}
+
+// Only the files that still exist come in, in the drag's order; anything else in the drag
+// is ignored without a word.
+TEST_F(wndMainImportTest, DropTakesTheFilesThatExist)
+{
+    writePicture(file(QStringLiteral("kept.png")));
+    writePicture(file(QStringLiteral("deleted.png")));
+    writePicture(file(QStringLiteral("folder/inside.png")));
+    const QUrl deleted = QUrl::fromLocalFile(file(QStringLiteral("deleted.png")));
+    ASSERT_TRUE(QFile::remove(file(QStringLiteral("deleted.png"))));
+
+    drop({ QUrl::fromLocalFile(file(QStringLiteral("folder"))),
+        QUrl(QStringLiteral("https://example.com/picture.png")), deleted,
+        QUrl::fromLocalFile(file(QStringLiteral("kept.png"))) });
+    ASSERT_FALSE(window->myAddThread.isNull());
+    ASSERT_TRUE(waitFor([this] { return window->myAddThread.isNull(); }, 30000));
+
+    EXPECT_EQ(slides(), QStringList({ "kept.png#1", "inside.png#2" }));
+    EXPECT_EQ(window->cvsBarStatus()->Caption(), QStringLiteral("2 slides"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(wndErrors::LogsFor(window.get()).isEmpty());
+
+    // A drag with nothing that exists starts nothing.
+    drop({ deleted, QUrl(QStringLiteral("https://example.com/")) });
+    EXPECT_TRUE(window->myAddThread.isNull());
+    EXPECT_EQ(ui.beeps, 0);
 }
 
 TEST_F(wndMainImportTest, FolderItemsComeInNaturalOrder)
