@@ -6,6 +6,7 @@
 #include "moviebuild/SlideshowBuildDestination.h"
 #include "moviebuild/SlideshowBuildFrames.h"
 #include "moviebuild/SoundTrackBuilder.h"
+#include "moviebuild/WorkerPool.h"
 #include "moviebuild/transitions/RowPool.h"
 #include "moviebuild/transitions/TransitionCodes.h"
 #include "moviebuild/transitions/TransitionSequence.h"
@@ -20,13 +21,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <functional>
 #include <future>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -80,63 +77,6 @@ std::int32_t removeFile(const QString& path)
     }
     return ErrorCodeHandler::FileErrorCodeFromErrno(errno);
 }
-
-// One thread that composes transition pictures while the build encodes the one before.
-// It lives as long as the build, so the pictures are always made by the same thread
-// and no thread is started per picture.
-class ComposeThread {
-public:
-    ComposeThread()
-        : thread_([this] { work(); })
-    { }
-    ~ComposeThread()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    ComposeThread(const ComposeThread&) = delete;
-    ComposeThread& operator=(const ComposeThread&) = delete;
-
-    [[nodiscard]] std::future<QImage> submit(std::function<QImage()> job)
-    {
-        std::packaged_task<QImage()> task(std::move(job));
-        std::future<QImage> picture = task.get_future();
-        {
-            const std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        }
-        changed_.notify_all();
-        return picture;
-    }
-
-private:
-    void work()
-    {
-        for (;;) {
-            std::packaged_task<QImage()> task;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-                if (tasks_.empty()) {
-                    return;
-                }
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-            }
-            task();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::packaged_task<QImage()>> tasks_;
-    bool stopping_ = false;
-    std::thread thread_;
-};
 
 // Waits for a picture still being composed, so that nothing it reads goes first.
 class PendingPicture {
@@ -202,7 +142,9 @@ private:
     std::int32_t height_;
     double framesPerSecond_;
     std::shared_ptr<transitions::RowPool> pool_;
-    ComposeThread composer_;
+    // One thread composes the next transition picture while the build encodes the one
+    // before; it lives as long as the build, so no thread is started per picture.
+    WorkerPool composer_ { 1 };
     std::unique_ptr<SlideshowBuildFrames> frames_;
     double timePositionSeconds_ = 0.0;
     // The last row whose slide has a sound; -1 when none has.

@@ -5,79 +5,57 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// A renderer that throws must not take the build with it.
+std::optional<QImage> renderSafely(const SlideshowBuildFrames::Renderer& renderer,
+    const QRLSlide& slide, std::int32_t width, std::int32_t height)
+{
+    try {
+        return renderer ? renderer(slide, width, height) : std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 SlideshowBuildFrames::SlideshowBuildFrames(std::vector<Row> rows, std::int32_t width,
     std::int32_t height, int threadCount, Renderer renderer)
     : rows_(std::move(rows))
     , width_(width)
     , height_(height)
-    , renderer_(std::move(renderer))
+    , renderer_(std::make_shared<const Renderer>(std::move(renderer)))
     // The build always wants the next row's frame besides its own; two more per thread
     // keep every thread busy without holding much.
     , aheadRows_(std::max(threadCount, 1) + 2)
     , slots_(rows_.size())
+    , pool_(threadCount)
 {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         if (rows_[row].wanted && rows_[row].slide) {
             wantedRows_.push_back(static_cast<int>(row));
         }
     }
-    const int threads = std::clamp(threadCount, 1, 64);
-    threads_.reserve(static_cast<std::size_t>(threads));
-    for (int i = 0; i < threads; ++i) {
-        threads_.emplace_back([this] { work(); });
-    }
+    renderAhead();
 }
 
-SlideshowBuildFrames::~SlideshowBuildFrames()
-{
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& thread : threads_) {
-        thread.join();
-    }
-}
+SlideshowBuildFrames::~SlideshowBuildFrames() = default;
 
-std::optional<QImage> SlideshowBuildFrames::render(int row) const
+void SlideshowBuildFrames::renderAhead()
 {
-    const Row& entry = rows_[static_cast<std::size_t>(row)];
-    if (!entry.slide || !renderer_) {
-        return std::nullopt;
-    }
-    // A renderer that throws must not take the build's threads with it.
-    try {
-        return renderer_(*entry.slide, width_, height_);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-void SlideshowBuildFrames::work()
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] {
-            return stopping_
-                || (nextWanted_ < wantedRows_.size()
-                    && wantedRows_[nextWanted_] < firstKept_ + aheadRows_);
-        });
-        if (stopping_) {
-            return;
-        }
+    while (nextWanted_ < wantedRows_.size() && wantedRows_[nextWanted_] < firstKept_ + aheadRows_) {
         const int row = wantedRows_[nextWanted_++];
         Slot& slot = slots_[static_cast<std::size_t>(row)];
-        if (row < firstKept_ || slot.state != State::Waiting) {
+        if (row < firstKept_ || slot.state != State::NotAsked) {
             continue;
         }
+        // The job owns what it reads: the build may let go of the row meanwhile.
+        slot.rendering = pool_.submit(
+            [renderer = renderer_, slide = rows_[static_cast<std::size_t>(row)].slide,
+                width = width_,
+                height = height_] { return renderSafely(*renderer, *slide, width, height); });
         slot.state = State::Rendering;
-        lock.unlock();
-        std::optional<QImage> picture = render(row);
-        lock.lock();
-        slot.picture = std::move(picture);
-        slot.state = State::Done;
-        changed_.notify_all();
     }
 }
 
@@ -86,39 +64,28 @@ std::optional<QImage> SlideshowBuildFrames::frame(int row)
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
         return std::nullopt;
     }
-    std::unique_lock lock(mutex_);
     Slot& slot = slots_[static_cast<std::size_t>(row)];
-    // Exactly the rows the threads take (wanted, with a slide) come ahead; waiting for
-    // any other would wait for ever.
-    const Row& entry = rows_[static_cast<std::size_t>(row)];
-    const bool comesAhead = entry.wanted && entry.slide && row >= firstKept_;
-    if (slot.state == State::Waiting && !comesAhead) {
-        // A row nobody renders ahead: render it here, once.
-        slot.state = State::Rendering;
-        lock.unlock();
-        std::optional<QImage> picture = render(row);
-        lock.lock();
-        slot.picture = std::move(picture);
+    if (slot.state == State::Rendering) {
+        slot.picture = slot.rendering.get();
         slot.state = State::Done;
-        changed_.notify_all();
+        renderAhead();
+    } else if (slot.state == State::NotAsked) {
+        // A row nobody renders ahead: render it here, once.
+        const Row& entry = rows_[static_cast<std::size_t>(row)];
+        slot.picture
+            = entry.slide ? renderSafely(*renderer_, *entry.slide, width_, height_) : std::nullopt;
+        slot.state = State::Done;
     }
-    changed_.wait(lock, [&slot] { return slot.state == State::Done; });
     return slot.picture;
 }
 
 void SlideshowBuildFrames::dropBefore(int row)
 {
-    {
-        const std::lock_guard lock(mutex_);
-        const int end = std::min(row, static_cast<int>(slots_.size()));
-        for (int r = firstKept_; r < end; ++r) {
-            Slot& slot = slots_[static_cast<std::size_t>(r)];
-            if (slot.state == State::Done) {
-                slot.picture.reset();
-                slot.state = State::Waiting;
-            }
-        }
-        firstKept_ = std::max(firstKept_, row);
+    const int end = std::min(row, static_cast<int>(slots_.size()));
+    for (int r = firstKept_; r < end; ++r) {
+        // A render still running finishes in the pool, unread.
+        slots_[static_cast<std::size_t>(r)] = Slot();
     }
-    changed_.notify_all();
+    firstKept_ = std::max(firstKept_, row);
+    renderAhead();
 }

@@ -1,94 +1,75 @@
 #include "moviebuild/transitions/RowPool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace transitions {
+
+namespace {
+
+// One call of run(): its rows, the next band to take and the rows done so far. Shared
+// with the helpers, so one that starts after the picture is finished finds no band and
+// touches nothing else: work is only called for a band taken while the caller waits.
+struct Picture {
+    const std::function<void(int, int)>* work = nullptr;
+    int rowCount = 0;
+    int bandRows = 1;
+    std::atomic<int> nextRow { 0 };
+    std::atomic<int> rowsDone { 0 };
+    std::promise<void> finished;
+};
+
+void takeBands(Picture& picture)
+{
+    for (;;) {
+        const int first = picture.nextRow.fetch_add(picture.bandRows);
+        if (first >= picture.rowCount) {
+            return;
+        }
+        const int end = std::min(picture.rowCount, first + picture.bandRows);
+        (*picture.work)(first, end);
+        const int band = end - first;
+        if (picture.rowsDone.fetch_add(band) + band == picture.rowCount) {
+            picture.finished.set_value();
+        }
+    }
+}
+
+} // namespace
 
 RowPool::RowPool(int threadCount)
 {
     int total
         = threadCount > 0 ? threadCount : static_cast<int>(std::thread::hardware_concurrency());
     total = std::clamp(total, 1, 64);
-    workers_.reserve(static_cast<std::size_t>(total - 1));
-    for (int i = 1; i < total; ++i) {
-        workers_.emplace_back([this] { workerLoop(); });
+    if (total > 1) {
+        helpers_ = std::make_unique<WorkerPool>(total - 1);
     }
 }
 
-RowPool::~RowPool()
-{
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& worker : workers_) {
-        worker.join();
-    }
-}
+RowPool::~RowPool() = default;
 
 void RowPool::run(int rowCount, const std::function<void(int, int)>& work)
 {
     if (rowCount <= 0) {
         return;
     }
-    if (workers_.empty()) {
+    if (!helpers_) {
         work(0, rowCount);
         return;
     }
-    // Two callers sharing one pool take turns.
-    std::lock_guard turn(runMutex_);
-    {
-        std::lock_guard lock(mutex_);
-        work_ = &work;
-        rowCount_ = rowCount;
-        // Several bands per thread even out rows that cost more than others.
-        bandRows_ = std::max(1, rowCount / (threadCount() * 4));
-        nextRow_ = 0;
-        rowsDone_ = 0;
-        ++generation_;
+    auto picture = std::make_shared<Picture>();
+    picture->work = &work;
+    picture->rowCount = rowCount;
+    // Several bands per thread even out rows that cost more than others.
+    picture->bandRows = std::max(1, rowCount / (threadCount() * 4));
+    std::future<void> finished = picture->finished.get_future();
+    for (int i = 0; i < helpers_->threadCount(); ++i) {
+        (void)helpers_->submit([picture] { takeBands(*picture); });
     }
-    wake_.notify_all();
-    takeBands();
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return rowsDone_ == rowCount_; });
-    work_ = nullptr;
-}
-
-// A band is only ever taken from the job in hand, and that job cannot finish before the
-// band is counted, so a late thread never touches a job that has returned.
-void RowPool::takeBands()
-{
-    std::unique_lock lock(mutex_);
-    while (work_ != nullptr && nextRow_ < rowCount_) {
-        const int first = nextRow_;
-        const int end = std::min(rowCount_, first + bandRows_);
-        nextRow_ = end;
-        const std::function<void(int, int)>* work = work_;
-        lock.unlock();
-        (*work)(first, end);
-        lock.lock();
-        rowsDone_ += end - first;
-        if (rowsDone_ == rowCount_) {
-            finished_.notify_one();
-        }
-    }
-}
-
-void RowPool::workerLoop()
-{
-    unsigned seen = 0;
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) {
-                return;
-            }
-            seen = generation_;
-        }
-        takeBands();
-    }
+    takeBands(*picture);
+    finished.wait();
 }
 
 } // namespace transitions

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <condition_variable>
+#include "moviebuild/WorkerPool.h"
+
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace transitions {
 
-// A small set of threads that share out the rows of one picture. The threads stay
-// alive between calls, so composing a transition picture costs no thread start-up.
-// The caller's thread works too, and run() returns only when every row is done, so
-// the result never depends on how the rows were shared.
+// Shares out the rows of one picture among the threads of a worker pool and the
+// caller's thread. The threads stay alive between calls, so composing a transition
+// picture costs no thread start-up. The caller takes rows too and run() returns when
+// every row is done, so the result never depends on how the rows were shared, and a
+// helper the machine has not scheduled yet holds nothing up.
 class RowPool {
 public:
     // threadCount 0 takes one thread per core; 1 runs everything on the caller.
@@ -20,28 +20,15 @@ public:
     RowPool(const RowPool&) = delete;
     RowPool& operator=(const RowPool&) = delete;
 
-    [[nodiscard]] int threadCount() const { return static_cast<int>(workers_.size()) + 1; }
+    [[nodiscard]] int threadCount() const { return helpers_ ? helpers_->threadCount() + 1 : 1; }
 
     // Calls work(firstRow, endRow) for bands covering [0, rowCount). The work must not
-    // throw; bands may run at the same time on different threads.
+    // throw; bands may run at the same time on different threads. Several callers may
+    // share one pool.
     void run(int rowCount, const std::function<void(int, int)>& work);
 
 private:
-    void workerLoop();
-    void takeBands();
-
-    std::vector<std::thread> workers_;
-    std::mutex runMutex_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    const std::function<void(int, int)>* work_ = nullptr;
-    int rowCount_ = 0;
-    int bandRows_ = 1;
-    int nextRow_ = 0;
-    int rowsDone_ = 0;
-    unsigned generation_ = 0;
-    bool stopping_ = false;
+    std::unique_ptr<WorkerPool> helpers_;
 };
 
 } // namespace transitions
