@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth
   # fonts, so text renders the same on every machine
   fonts-dejavu-core fonts-dejavu-extra
+  # the desktop entry and the project document type, installed for the user by run.sh
+  desktop-file-utils xdg-utils shared-mime-info
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "foundation/FileReferences.h"
+#include "foundation/GlobalMethodsState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/appPreferences.h"
 
@@ -15,6 +16,10 @@ App::~App()
     if (ApplicationHost::instance() == this) {
         ApplicationHost::setInstance(nullptr);
     }
+    // The application-wide state lives as long as the application object, so nothing
+    // of it outlasts the run.
+    GlobalMethods::bStillLoading = true;
+    GlobalMethods::HaltedDocuments.clear();
 }
 
 App* App::instance()
@@ -65,4 +70,9 @@ void App::Event_Close()
     if (!quitWithoutSaving) {
         appPreferences::Save();
     }
+}
+
+bool App::Event_CancelClose()
+{
+    return false;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "app/StartupEnvironment.h"
 #include "foundation/ApplicationHost.h"
 
 #include <QFileInfo>
 #include <QList>
 #include <QObject>
 
-// The program's application object: it keeps the Open Recent list, the count of
-// untitled projects and whether the preferences are written at quit. There is one,
+class wndMain;
+
+// The program's application object: it starts the program up, opens project
+// documents and new projects, keeps the Open Recent list and the count of untitled
+// projects, and decides whether the preferences are written at quit. There is one,
 // made at start-up before any window; it registers itself as the foundation's
-// application host for as long as it lives.
+// application host, and owns the application-wide state, for as long as it lives.
 class App : public QObject, public ApplicationHost {
     Q_OBJECT
 
@@ -25,6 +29,41 @@ public:
     // The registered application object, or nullptr when there is none.
     [[nodiscard]] static App* instance();
 
+    // Runs the program: the documents it was started with are handed to
+    // Event_OpenDocument at once (start-up holds them back), Open runs inside the event
+    // loop, and Close once the loop has ended. Returns the loop's exit status.
+    int Run(const QList<QFileInfo>& documents);
+
+    // Start-up: the program's own pictures and the start-up sequence. When either
+    // fails, the run ends with status 0 without writing the preferences, and
+    // documents that arrive from then on are never opened.
+    void Event_Open();
+    // The application's Close at quit: writes the preferences unless start-up failed.
+    void Event_Close();
+    // The application never refuses a quit; each window decides for itself.
+    [[nodiscard]] bool Event_CancelClose();
+    // The desktop asks to open a document (an empty QFileInfo when it named none).
+    // Held back during start-up; an open project comes to the front; otherwise it
+    // opens in a new project window, or a message says why it cannot.
+    void Event_OpenDocument(const QFileInfo& f);
+    // The application became active: a new untitled project when no project window
+    // is open, once start-up has finished.
+    void Event_Activate();
+    // Start-up has finished: opens the documents held back meanwhile, then a new
+    // untitled project when no project window is open.
+    void EventLoadedPrefs();
+    // Opens a new untitled project window.
+    void CreateNewDocument();
+
+    // File > New and File > Open; each reports the command as handled.
+    bool _FileNew_Action();
+    bool _FileOpen_Action();
+
+    // Another start of the program handed over its documents: each is opened as the
+    // desktop's open-document event; none is an activation, which also brings the
+    // program's windows to the front.
+    void HandleHandover(const QList<QFileInfo>& documents);
+
     // The recent project files, most recent first; at most ten, none empty, no file
     // twice. An entry may name a file that has gone since it was added.
     [[nodiscard]] QList<QFileInfo>& RecentFiles() override;
@@ -37,15 +76,18 @@ public:
     // Empties the recent list (the menu's "Clear Menu" does the same).
     void InitializeRecentMenu();
 
-    // The application's Close at quit: writes the preferences unless start-up failed.
-    void Event_Close();
-
     // Set when start-up fails, so that quitting leaves the preferences file alone.
     void setQuitWithoutSaving(bool quit) { quitWithoutSaving = quit; }
     [[nodiscard]] bool isQuittingWithoutSaving() const { return quitWithoutSaving; }
 
+    // The open project windows.
+    [[nodiscard]] static QList<wndMain*> ProjectWindows();
+
     // Untitled projects made so far in this run.
     qint32 NewDocCount = 0;
+
+    // What the start-up checks ask of the system and the build.
+    StartupEnvironment startupEnvironment;
 
 signals:
     // The Open Recent menu shows a different list now and is to be rebuilt from
@@ -53,6 +95,10 @@ signals:
     void recentMenuChanged();
 
 private:
+    // Sets up a new project window (its toolbars and controls), fills it from the
+    // document's text and brings it to the front.
+    static void LoadProjectWindow(wndMain* window, const QString& text);
+
     QList<QFileInfo> mRecentFiles;
     bool quitWithoutSaving = false;
 };

@@ -1,15 +1,35 @@
 #include "app/App.h"
-#include "foundation/LeftoverTemporaryFiles.h"
+#include "app/CommandLineDocuments.h"
+#include "app/SingleInstance.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/myFileTypes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillreel"));
-    const auto runLock = LeftoverTemporaryFiles::claimRunAndRemoveLeftovers();
+    QApplication::setApplicationVersion(ApplicationVersion::ShortVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillreel"));
+
+    const QList<QFileInfo> documents
+        = CommandLineDocuments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    SingleInstance instance(SingleInstance::defaultFolder());
+    switch (instance.claim(documents)) {
+    case SingleInstance::Claim::HandedOver:
+        return 0;
+    case SingleInstance::Claim::Unanswered:
+        QTextStream(stderr) << "Quillreel is already running but does not answer.\n";
+        return 1;
+    case SingleInstance::Claim::Primary:
+        break;
+    }
+
+    myFileTypes::Initialize();
     App app;
-    QTextStream(stdout) << "Quillreel: the application window is not built yet.\n";
-    return 0;
+    QObject::connect(&instance, &SingleInstance::handedOver, &app, &App::HandleHandover);
+    return app.Run(documents);
 }

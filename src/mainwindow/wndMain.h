@@ -193,6 +193,10 @@ public:
     QPointer<ThreadTVQ> myAddThread;
     QPointer<ThreadBuildSlideshow> myBuildThread;
 
+    // One-time set-up of the slide list and the editors of a new window, before its
+    // project is loaded.
+    void setupControls();
+
     // Sets the unsaved-changes mark after a stored value of the project changed.
     void MarkProjectModified() override;
 

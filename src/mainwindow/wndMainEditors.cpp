@@ -28,3 +28,11 @@ void wndMain::cvsSlideSoundAdd_Action(qint32 /*x*/, qint32 /*y*/) { }
 void wndMain::cvsSlideSoundRemove_Action(qint32 /*x*/, qint32 /*y*/) { }
 void wndMain::chkSlideSoundLoop_Action() { }
 void wndMain::cmbSlideTitleSize_TextChanged() { }
+
+void wndMain::setupControls()
+{
+    const bool wasAssigning = assigningValues;
+    assigningValues = true;
+    // The slide list and the editor pages are set up here once they are placed.
+    assigningValues = wasAssigning;
+}

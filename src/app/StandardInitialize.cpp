@@ -1,0 +1,100 @@
+#include "app/StandardInitialize.h"
+
+#include "app/App.h"
+#include "app/StartupSettings.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/GlobalImages.h"
+#include "foundation/GlobalMethodsState.h"
+#include "foundation/GlobalPreferences.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ThemeColors.h"
+#include "foundation/appPreferences.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <tuple>
+
+namespace GlobalMethods {
+
+namespace {
+
+void showStartupMessage(const QString& first, const QString& second)
+{
+    MsgBoxUTF8(first + QStringLiteral("\n\n") + second, false);
+}
+
+} // namespace
+
+bool StandardInitialize(bool checkQuickTime, [[maybe_unused]] bool useSparkle)
+{
+    App* app = App::instance();
+    Q_ASSERT(app != nullptr);
+    if (app == nullptr) {
+        return false;
+    }
+    const StartupEnvironment& environment = app->startupEnvironment;
+
+    LoadColors();
+    // No help viewer of this desktop takes a registered help book: help pages always
+    // open in the browser, and the Help menu keeps its own item.
+    MacHelpRegistered = false;
+    // (The HTTP update checker is made at this point.)
+
+    if (checkQuickTime && !environment.movieLibrariesInstalled()) {
+        showStartupMessage(QStringLiteral("QuickTime is required to use ")
+                + ApplicationVersion::ProductTitle()
+                + QStringLiteral(" and cannot launch without it."),
+            QStringLiteral("Please download the latest version from ")
+                + StartupSettings::kMovieLibrariesAddress);
+        return false;
+    }
+    if (environment.executableFile.isEmpty() || !QFileInfo::exists(environment.executableFile)) {
+        showStartupMessage(QStringLiteral("This application was unable to find the executable "
+                                          "file from where it was launched."),
+            QStringLiteral("Please report this error to Tavrel Software along with details "
+                           "about the installation of this application."));
+        return false;
+    }
+    if (!GlobalImages::Initialize()) {
+        showStartupMessage(QStringLiteral("Failed to load required images for this application."),
+            QStringLiteral("Please redownload this program."));
+        return false;
+    }
+    if (environment.stageCode != ApplicationVersion::kStageFinal) {
+        showStartupMessage(
+            QStringLiteral("This is a pre-release and is NOT intended for public use."),
+            QStringLiteral("Do not distrubute this release under any circumstances. Many of the "
+                           "features outlined in the Release Notes have not yet been programmed "
+                           "and the application may be unstable. Do not use it with any "
+                           "sensitive data."));
+    }
+    appPreferences::Load();
+    // (Then the first-run assistant, the unsupported-system warning and, with
+    // useSparkle, the update framework, in this order.)
+
+    bStillLoading = false;
+    app->EventLoadedPrefs();
+    // From here on the project windows are the program's windows: the run ends with
+    // the last of them, since no menu bar outlives them.
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    if (GlobalPreferences::SCRInstallOnLaunch && environment.crashReportAgent) {
+        InstallCrashReportAgent(*environment.crashReportAgent);
+    }
+    return true;
+}
+
+bool IsSupportedOnOS()
+{
+    return IsSupportedOnOS(System::systemVersion());
+}
+
+bool IsSupportedOnOS(const std::optional<System::SystemVersion>& version)
+{
+    return version.has_value()
+        && std::tie(version->major, version->minor)
+        >= std::tie(StartupSettings::kMinimumKernelMajor, StartupSettings::kMinimumKernelMinor);
+}
+
+} // namespace GlobalMethods

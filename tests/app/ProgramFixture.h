@@ -1,0 +1,153 @@
+#pragma once
+
+#include "app/App.h"
+#include "foundation/ConfigFolderScope.h"
+#include "foundation/GlobalMethodsState.h"
+#include "foundation/MessageBox.h"
+#include "mainwindow/wndMain.h"
+#include "support/RecordingUi.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The application object of a program whose support files are those of `folder`.
+class ScratchApp : public App {
+public:
+    explicit ScratchApp(QString folder)
+        : folder_(std::move(folder))
+    { }
+    [[nodiscard]] QString ProgramFolder() const override { return folder_; }
+
+private:
+    QString folder_;
+};
+
+// Records the message boxes of a run with what the run's last window would do at that
+// moment, and lets a test act while one is on screen.
+class StartupMessages final : public MessagePresenter {
+public:
+    StartupMessages()
+        : previous_(MessagePresenter::install(this))
+    { }
+    ~StartupMessages() override { MessagePresenter::install(previous_); }
+    StartupMessages(const StartupMessages&) = delete;
+    StartupMessages& operator=(const StartupMessages&) = delete;
+
+    void showMessage(const QString& text) override
+    {
+        texts.append(text);
+        quitOnLastWindowClosed.append(QApplication::quitOnLastWindowClosed());
+        if (whileShown) {
+            whileShown(text);
+        }
+    }
+    MessageButton askQuestion(const MessageQuestion& question, QWidget* window) override
+    {
+        return previous_->askQuestion(question, window);
+    }
+
+    QStringList texts;
+    QList<bool> quitOnLastWindowClosed;
+    std::function<void(const QString&)> whileShown;
+
+private:
+    MessagePresenter* previous_;
+};
+
+// A whole run of the program in this process, with its support files (the source
+// tree's, or a scratch copy), a scratch configuration folder and no person at the
+// screen.
+class ProgramFixture : public testing::Test {
+protected:
+    static QString sourceRoot()
+    {
+        return QDir::cleanPath(QStringLiteral(QUILLREEL_TEST_DATA_DIR "/../.."));
+    }
+
+    void SetUp() override
+    {
+        closeAllWindows();
+        GlobalMethods::bStillLoading = true;
+        GlobalMethods::HaltedDocuments.clear();
+        // Stage and movie libraries of a release build whatever this build is.
+        app.startupEnvironment.stageCode = 3;
+        app.startupEnvironment.movieLibrariesInstalled = [] { return true; };
+    }
+    void TearDown() override
+    {
+        closeAllWindows();
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    static void closeAllWindows()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Runs the program as main() does. `onceStarted` runs once start-up has finished
+    // (and must end the run, by closing the last window); a run that has not ended
+    // after ten seconds ends with status 99.
+    int run(const QList<QFileInfo>& documents, const std::function<void()>& onceStarted = {})
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        guard.callOnTimeout([] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        QTimer poll;
+        bool acted = false;
+        poll.callOnTimeout([&] {
+            if (!acted && !GlobalMethods::bStillLoading) {
+                acted = true;
+                if (onceStarted) {
+                    onceStarted();
+                }
+            }
+        });
+        poll.start(5);
+        return app.Run(documents);
+    }
+
+    // A project document on disk, with the given text.
+    QFileInfo document(const QString& name, const QByteArray& text = {}) const
+    {
+        const QString path = files.file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return QFileInfo(path);
+    }
+
+    static QStringList projectTitles()
+    {
+        QStringList titles;
+        for (wndMain* window : App::ProjectWindows()) {
+            titles.append(window->documentTitle());
+        }
+        titles.sort();
+        return titles;
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ConfigFolderScope config;
+    TempDir files;
+    RecordingUi ui;
+    StartupMessages messages;
+    ScratchApp app { sourceRoot() };
+};
