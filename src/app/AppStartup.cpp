@@ -5,6 +5,7 @@
 #include "foundation/GlobalMethodsState.h"
 #include "foundation/LocalImages.h"
 #include "foundation/MessageBox.h"
+#include "foundation/QuitRequest.h"
 
 #include <QApplication>
 
@@ -48,5 +49,5 @@ void App::Event_Open()
     }
     quitWithoutSaving = true;
     GlobalMethods::bStillLoading = true;
-    QCoreApplication::exit(0);
+    requestApplicationQuit();
 }

@@ -2,6 +2,9 @@
 
 #include "foundation/myFileTypes.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 // The program after a successful start-up, without running the start-up itself.
@@ -55,18 +58,24 @@ TEST_F(OpenDocument, MissingDocumentsAreReportedWithTheirFullPath)
 
 TEST_F(OpenDocument, AnUnreadableDocumentIsNamedWithItsErrorCode)
 {
-    // A folder: unreadable as a document even to root.
+    // A folder is unreadable as a document even to root; a FIFO would block the reader.
     ASSERT_TRUE(QDir().mkpath(files.file(QStringLiteral("x.qrl"))));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(files.file(QStringLiteral("pipe.qrl"))).constData(), 0600), 0);
     const QFileInfo listed = document(QStringLiteral("listed.qrl"));
     app.AddFileToRecent(listed);
     int recentChanges = 0;
     QObject::connect(&app, &App::recentMenuChanged, [&] { ++recentChanges; });
 
     app.Event_OpenDocument(QFileInfo(files.file(QStringLiteral("x.qrl"))));
+    app.Event_OpenDocument(QFileInfo(files.file(QStringLiteral("pipe.qrl"))));
 
+    const QString reason
+        = QStringLiteral(" could not be opened for reading.\n\n"
+                         "Please ensure you have adequate permissions.\n\nError: ");
     EXPECT_EQ(messages.texts,
-        QStringList({ "The project \"x.qrl\" could not be opened for reading.\n\n"
-                      "Please ensure you have adequate permissions.\n\nError: -21" }));
+        QStringList({ "The project \"x.qrl\"" + reason + "-21",
+            "The project \"pipe.qrl\"" + reason + QString::number(-ENODEV) }));
     EXPECT_TRUE(App::ProjectWindows().isEmpty());
     EXPECT_EQ(recentChanges, 0);
     EXPECT_EQ(app.RecentFiles().size(), 1);

@@ -4,6 +4,7 @@
 #include "foundation/ConfigFolderScope.h"
 #include "foundation/GlobalMethodsState.h"
 #include "foundation/MessageBox.h"
+#include "foundation/QuitRequest.h"
 #include "mainwindow/wndMain.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
@@ -80,9 +81,12 @@ protected:
         // Stage and movie libraries of a release build whatever this build is.
         app.startupEnvironment.stageCode = 3;
         app.startupEnvironment.movieLibrariesInstalled = [] { return true; };
+        // A run ends through the application's own quit.
+        recordingQuit_ = QuitRequester::install(nullptr);
     }
     void TearDown() override
     {
+        QuitRequester::install(recordingQuit_);
         closeAllWindows();
         QApplication::setQuitOnLastWindowClosed(true);
     }
@@ -150,4 +154,7 @@ protected:
     RecordingUi ui;
     StartupMessages messages;
     ScratchApp app { sourceRoot() };
+
+private:
+    QuitRequester* recordingQuit_ = nullptr;
 };
