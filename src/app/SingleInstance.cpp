@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -43,9 +42,10 @@ QByteArray message(const QByteArray& payload)
 
 } // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject* parent)
+SingleInstance::SingleInstance(QString folder, QString temporaryFolder, QObject* parent)
     : QObject(parent)
     , folder_(std::move(folder))
+    , temporaryFolder_(std::move(temporaryFolder))
 { }
 
 SingleInstance::~SingleInstance() = default;
@@ -119,27 +119,21 @@ std::optional<QList<QFileInfo>> SingleInstance::decodeHandover(const QByteArray&
 SingleInstance::Claim SingleInstance::claim(
     const QList<QFileInfo>& documents, std::chrono::milliseconds patience)
 {
-    if (folder_.isEmpty()) {
+    const QFileInfo folder(folder_);
+    if (folder_.isEmpty() || !folder.isDir() || !folder.isWritable()) {
+        // A folder that takes no lock: run on its own rather than not at all.
+        qWarning("Quillreel: no runtime folder to meet other starts in; running on its own");
         return Claim::Primary;
     }
     const QList<QByteArray> messages = encodeHandover(documents);
-    lock_ = std::make_unique<QLockFile>(
-        QDir(folder_).filePath(ApplicationIdentity::bundleIdentifier() + ".lock"));
-    // Held for the whole run: only a lock whose program has gone is taken over.
-    lock_->setStaleLockTime(0);
     const QDeadlineTimer deadline(patience);
     while (true) {
         if (deliver(messages) == Delivery::Delivered) {
             return Claim::HandedOver;
         }
-        if (lock_->tryLock(0)) {
+        lock_ = LeftoverTemporaryFiles::claimRunAndRemoveLeftovers(folder_, temporaryFolder_);
+        if (lock_) {
             listen();
-            return Claim::Primary;
-        }
-        if (lock_->error() != QLockFile::LockFailedError) {
-            // The folder takes no lock: run on its own rather than not at all.
-            qWarning(
-                "Quillreel: cannot take the lock in %s; running without it", qPrintable(folder_));
             return Claim::Primary;
         }
         if (deadline.hasExpired()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LeftoverTemporaryFiles.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -12,14 +14,13 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
-// One running program per user. The first start holds a lock and listens on a local
-// socket, both in the user's runtime folder (reachable by that user only); a later
-// start hands its documents over that socket to the running program and ends.
+// One running program per user. The first start holds the user's run lock and listens
+// on a local socket, both in the user's runtime folder (reachable by that user only); a
+// later start hands its documents over that socket to the running program and ends.
 // Otherwise a project opened twice would live in two processes that save over each
-// other. The lock is held for the whole run, so whatever the running program leaves
-// behind in a crash is known to be nobody's once a new start holds it.
+// other. The run lock is held for the whole run; taking it also removes the temporary
+// files that runs which ended early left behind.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -35,7 +36,8 @@ public:
     static constexpr qsizetype kMaxPathBytes = 4095;
 
     // `folder`: where the lock and the socket live; empty when there is no such folder.
-    explicit SingleInstance(QString folder, QObject* parent = nullptr);
+    // `temporaryFolder`: where the program's temporary files live.
+    SingleInstance(QString folder, QString temporaryFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -50,8 +52,8 @@ public:
     [[nodiscard]] Claim claim(const QList<QFileInfo>& documents,
         std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-    // This start holds the per-user lock (a primary start in a folder that could not
-    // take a lock does not).
+    // This start holds the user's run lock (a primary start in a folder that takes no
+    // lock does not).
     [[nodiscard]] bool holdsLock() const;
     // The socket that later starts reach this one by.
     [[nodiscard]] QString socketPath() const;
@@ -77,6 +79,7 @@ private:
     void serve(QLocalSocket* socket);
 
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    QString temporaryFolder_;
+    LeftoverTemporaryFiles::RunLock lock_;
     QLocalServer* server_ = nullptr;
 };

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 
     const QList<QFileInfo> documents
         = CommandLineDocuments(QCoreApplication::arguments().mid(1), QDir::currentPath());
-    SingleInstance instance(SingleInstance::defaultFolder());
+    SingleInstance instance(SingleInstance::defaultFolder(), QDir::tempPath());
     switch (instance.claim(documents)) {
     case SingleInstance::Claim::HandedOver:
         return 0;

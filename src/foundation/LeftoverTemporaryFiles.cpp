@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -59,12 +58,6 @@ RunLock claimRunAndRemoveLeftovers(const QString& lockFolder, const QString& tem
     }
     removeLeftovers(tempFolder);
     return lock;
-}
-
-RunLock claimRunAndRemoveLeftovers()
-{
-    return claimRunAndRemoveLeftovers(
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath());
 }
 
 } // namespace LeftoverTemporaryFiles

@@ -22,8 +22,4 @@ using RunLock = std::unique_ptr<QLockFile>;
 [[nodiscard]] RunLock claimRunAndRemoveLeftovers(
     const QString& lockFolder, const QString& tempFolder);
 
-// The same with the user's runtime folder and the system's temporary folder; called once
-// at start-up.
-[[nodiscard]] RunLock claimRunAndRemoveLeftovers();
-
 } // namespace LeftoverTemporaryFiles

@@ -25,6 +25,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.folder());
+        // The running program clears its leftovers there: never the shared folder, where
+        // other tests build movies.
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return environment;
     }
@@ -49,13 +52,14 @@ protected:
     }
 
     TempDir runtime;
+    TempDir temporary;
 };
 
 } // namespace
 
 TEST_F(SecondStart, HandsItsDocumentToTheRunningProgramAndEnds)
 {
-    SingleInstance running(runtime.path());
+    SingleInstance running(runtime.path(), temporary.path());
     ASSERT_EQ(running.claim({}), SingleInstance::Claim::Primary);
     QObject::connect(&running, &SingleInstance::handedOver, &app, &App::HandleHandover);
     document(QStringLiteral("some/trip.qrl"));
@@ -77,7 +81,7 @@ TEST_F(SecondStart, TheNextStartAfterACrashBecomesTheRunningProgram)
     QProcess crashing;
     crashing.setProcessEnvironment(environment());
     crashing.start(QStringLiteral(QUILLREEL_PROGRAM), QStringList());
-    SingleInstance next(runtime.path());
+    SingleInstance next(runtime.path(), temporary.path());
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(next.socketPath()); }, 20000));
     ::kill(static_cast<pid_t>(crashing.processId()), SIGKILL);
     ASSERT_TRUE(crashing.waitForFinished(5000));

@@ -49,19 +49,6 @@ struct Received {
     QList<QStringList> handovers;
 };
 
-// A later start, on a thread of its own since it blocks until the running program,
-// served by this thread's event loop, answers.
-SingleInstance::Claim claimElsewhere(const QString& folder, const QList<QFileInfo>& documents,
-    std::chrono::milliseconds patience = 5s)
-{
-    auto later = std::async(std::launch::async, [folder, documents, patience] {
-        SingleInstance instance(folder);
-        return instance.claim(documents, patience);
-    });
-    EXPECT_TRUE(waitFor([&] { return later.wait_for(0s) == std::future_status::ready; }, 15000));
-    return later.get();
-}
-
 // Sends raw bytes as a later start would, and tells whether they were acknowledged.
 bool acknowledged(const QString& socketPath, const QByteArray& bytes)
 {
@@ -149,25 +136,47 @@ TEST(SingleInstanceMessages, AnythingButAWholeMessageOfAbsolutePathsIsRefused)
 TEST(SingleInstance, ALaterStartHandsItsDocumentsToTheRunningOne)
 {
     TempDir folder;
-    SingleInstance running(folder.path());
+    TempDir temporary;
+    const auto touch = [&](const QString& name) {
+        QFile file(temporary.file(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch(QStringLiteral("quillreel-left1.mov"));
+
+    SingleInstance running(folder.path(), temporary.path());
     Received received(running);
     ASSERT_EQ(running.claim({}), SingleInstance::Claim::Primary);
     EXPECT_TRUE(running.holdsLock());
     EXPECT_TRUE(QFileInfo::exists(running.socketPath()));
+    // What a run that ended early left behind is gone; what this one makes is not
+    // touched by later starts.
+    EXPECT_FALSE(QFileInfo::exists(temporary.file(QStringLiteral("quillreel-left1.mov"))));
+    touch(QStringLiteral("quillreel-inuse.mov"));
 
-    EXPECT_EQ(claimElsewhere(folder.path(), { QFileInfo("/home/a/trip.qrl") }),
-        SingleInstance::Claim::HandedOver);
-    EXPECT_EQ(claimElsewhere(folder.path(), {}), SingleInstance::Claim::HandedOver);
+    // A later start blocks until the running one, served by this thread's event loop,
+    // answers: it runs on a thread of its own.
+    const auto claimElsewhere = [&](const QList<QFileInfo>& documents) {
+        auto later = std::async(std::launch::async, [&folder, &temporary, documents] {
+            SingleInstance instance(folder.path(), temporary.path());
+            return instance.claim(documents, 5s);
+        });
+        EXPECT_TRUE(
+            waitFor([&] { return later.wait_for(0s) == std::future_status::ready; }, 15000));
+        return later.get();
+    };
+    EXPECT_EQ(claimElsewhere({ QFileInfo("/home/a/trip.qrl") }), SingleInstance::Claim::HandedOver);
+    EXPECT_EQ(claimElsewhere({}), SingleInstance::Claim::HandedOver);
 
     ASSERT_TRUE(waitFor([&] { return received.handovers.size() == 2; }));
     EXPECT_EQ(received.handovers,
         QList<QStringList>({ QStringList({ "/home/a/trip.qrl" }), QStringList() }));
+    EXPECT_TRUE(QFileInfo::exists(temporary.file(QStringLiteral("quillreel-inuse.mov"))));
 }
 
 TEST(SingleInstance, MalformedOrSilentConnectionsAreDroppedAndServingGoesOn)
 {
     TempDir folder;
-    SingleInstance running(folder.path());
+    SingleInstance running(folder.path(), folder.path());
     Received received(running);
     ASSERT_EQ(running.claim({}), SingleInstance::Claim::Primary);
 
@@ -186,7 +195,7 @@ TEST(SingleInstance, ARunningProgramThatNeverAnswersIsReported)
     QLockFile held(QDir(folder.path()).filePath("net.tavrel.quillreel.lock"));
     ASSERT_TRUE(held.tryLock(0));
     // Another process holds the lock, so a claim from this one cannot take it.
-    SingleInstance later(folder.path());
+    SingleInstance later(folder.path(), folder.path());
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(later.claim({}, 300ms), SingleInstance::Claim::Unanswered);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
@@ -194,7 +203,7 @@ TEST(SingleInstance, ARunningProgramThatNeverAnswersIsReported)
 
 TEST(SingleInstance, WithoutARuntimeFolderTheProgramRunsOnItsOwn)
 {
-    SingleInstance alone(QString {});
+    SingleInstance alone(QString {}, QString {});
     EXPECT_EQ(alone.claim({ QFileInfo("/a.qrl") }), SingleInstance::Claim::Primary);
     EXPECT_FALSE(alone.holdsLock());
 }
