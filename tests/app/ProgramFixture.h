@@ -99,9 +99,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Runs the program as main() does. `onceStarted` runs once start-up has finished
-    // (and must end the run, by closing the last window); a run that has not ended
-    // after ten seconds ends with status 99.
+    // Runs the program as main() does. `onceStarted` runs once start-up has finished and
+    // the program is active (and must end the run, by closing the last window); a run
+    // that has not ended after ten seconds ends with status 99.
     int run(const QList<QFileInfo>& documents, const std::function<void()>& onceStarted = {})
     {
         QTimer guard;
@@ -111,7 +111,10 @@ protected:
         QTimer poll;
         bool acted = false;
         poll.callOnTimeout([&] {
-            if (!acted && !GlobalMethods::bStillLoading) {
+            // Acting before the desktop has made the program active would race with its
+            // activation, which opens an untitled project when none is open.
+            if (!acted && !GlobalMethods::bStillLoading
+                && QGuiApplication::applicationState() == Qt::ApplicationActive) {
                 acted = true;
                 if (onceStarted) {
                     onceStarted();
