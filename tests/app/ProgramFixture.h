@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -93,8 +94,15 @@ protected:
 
     static void closeAllWindows()
     {
+        // Closing a window may take others with it.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            window->close();
+            windows.append(window);
+        }
+        for (const QPointer<QWidget>& window : windows) {
+            if (window) {
+                window->close();
+            }
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
