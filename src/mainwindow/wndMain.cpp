@@ -1,14 +1,10 @@
 #include "mainwindow/wndMain.h"
 
-#include "controls/UtilityButtonBar.h"
 #include "foundation/ApplicationHost.h"
 #include "foundation/MessageBox.h"
 #include "mainwindow/ProjectWindowToolbar.h"
-#include "mainwindow/SlideListBox.h"
 #include "model/ProjectDocument.h"
 #include "toolbar/VLToolbarController.h"
-
-#include <QTreeWidgetItem>
 
 namespace {
 
@@ -71,6 +67,9 @@ void wndMain::LoadDataFromFileString(const QString& text, bool /*flag*/)
     }
 
     ProjectDocument::load(project_, text);
+    for (const ProjectModel::SlideRow& row : project_.rows()) {
+        addUpdateFrameRow(row.uniqueID);
+    }
 
     ShowTVQ();
     assigningValues = wasAssigning;
@@ -79,43 +78,6 @@ void wndMain::LoadDataFromFileString(const QString& text, bool /*flag*/)
 void wndMain::MarkProjectModified()
 {
     SetWindowModifiedTVQ(true);
-}
-
-std::int32_t wndMain::generatenewSlideUID()
-{
-    return project_.generatenewSlideUID();
-}
-
-std::int32_t wndMain::addUpdateFrameRow(std::int32_t uid)
-{
-    const std::int32_t row = project_.addUpdateFrameRow(uid);
-    SlideListBox* list = lstSlides();
-    if (row < 0 || list == nullptr) {
-        return row;
-    }
-    // The list follows the project's rows: a row the project added joins it at the end,
-    // with the slide's unique ID as its column-0 tag.
-    bool added = false;
-    while (list->topLevelItemCount() < project_.rowCount()) {
-        const ProjectModel::SlideRow& next
-            = project_.rows()[static_cast<std::size_t>(list->topLevelItemCount())];
-        auto* item = new QTreeWidgetItem(QStringList(next.text));
-        item->setData(0, Qt::UserRole, next.uniqueID);
-        list->addTopLevelItem(item);
-        added = true;
-    }
-    if (added) {
-        cvsBarStatus()->SetCaption(project_.slideCountCaption());
-    }
-    if (QTreeWidgetItem* item = list->topLevelItem(row)) {
-        list->viewport()->update(list->visualItemRect(item));
-    }
-    return row;
-}
-
-std::int32_t wndMain::returnSlideArrayPosFromUID(std::int32_t uid) const
-{
-    return project_.returnSlideArrayPosFromUID(uid);
 }
 
 QString wndMain::documentTitle() const

@@ -5,6 +5,7 @@
 #include "moviebuild/wndBuildSettings.h"
 #include "moviebuild/wndProgress.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QImage>
 #include <QList>
@@ -181,9 +182,44 @@ public:
     // The flag has no effect.
     void LoadDataFromFileString(const QString& text, bool flag);
 
+    // ---- Slide rows (wndMainSlides.cpp) ----
+    //
+    // The list's rows mirror the project's rows one to one: row n of the list carries the
+    // unique ID of the project's row n. Only the operations below change them, each on
+    // both sides together.
+
     [[nodiscard]] std::int32_t generatenewSlideUID();
+    // The row of a slide of the project: a known slide's row is repainted, a slide the
+    // list does not show yet gets its row at the end (with every other row the project
+    // gained since) and the slide count caption follows. Selects nothing, marks nothing.
+    // -1 for an ID no slide carries.
     std::int32_t addUpdateFrameRow(std::int32_t uid);
     [[nodiscard]] std::int32_t returnSlideArrayPosFromUID(std::int32_t uid) const;
+    // Moves the rows together, in their order, to stand where row `before` stands among
+    // the others (ListCount() for the end), in the list and the project at once; the
+    // moved rows end up selected and the list reports one selection change. Rows that
+    // would not move change nothing.
+    void moveSlideRows(QList<qint32> rows, qint32 before);
+    // Removes the slides of the selected rows together with their rows, rewrites the
+    // slide count caption and then loads the selection once; the list's selection
+    // changes meanwhile are held back, so nothing sees the list and the project
+    // disagree. Returns the number removed.
+    qint32 removeSelectedSlides();
+
+    // ---- Editor panel (wndMainEditors.cpp) ----
+
+    // Once per window, before a document is read into it: the list's drops and row
+    // height, the page switch, the font popup, the two placeholders and the first load.
+    void setupControls();
+    // Brings the commands and the editor panel into line with the list's selection; the
+    // panel shows the slide of the current row while exactly one row is selected.
+    void PerformSelectionChange();
+    // After a change of slides shown in those rows: repaints the list and marks the
+    // project modified; unless the editors made the change themselves, reloads them when
+    // the current row is one of the rows. An empty list of rows does nothing.
+    void HandleArrayChanged(const QList<qint32>& rows, bool fromEditors);
+    // A new 45 x 20 picture filled with the colour: the colour buttons' icon.
+    [[nodiscard]] QImage GetColorButtonImage(const QColor& color) const;
 
     // The title as the user reads it, without the modified-mark placeholder.
     [[nodiscard]] QString documentTitle() const;
@@ -192,10 +228,6 @@ public:
     // command that would start another job only beeps.
     QPointer<ThreadTVQ> myAddThread;
     QPointer<ThreadBuildSlideshow> myBuildThread;
-
-    // One-time set-up of the slide list and the editors of a new window, before its
-    // project is loaded.
-    void setupControls();
 
     // Sets the unsaved-changes mark after a stored value of the project changed.
     void MarkProjectModified() override;
@@ -347,7 +379,17 @@ private:
     // The editor page of that TabPanelIndex (1 to 3).
     [[nodiscard]] QWidget* page(int tabPanelIndex) const;
 
+    // Slide rows and the editor panel (wndMainSlides.cpp, wndMainEditors.cpp).
+    // Enables or disables the native toolbar's item of a slide command, when there is one.
+    void SetToolbarCommandEnabled(const QString& commandWord, bool enabled);
+    void loadSlideIntoEditors(const QRLSlide& slide);
+    void loadNeutralEditors();
+    void showColorSwatch(QPushButton* button, const QColor& color) const;
+
     ProjectModel project_;
+    // Set while the window changes rows and selection in several steps: the list's
+    // selection changes are not passed on until it is done.
+    bool listChangeHeld_ = false;
 
     // The layout's controls.
     struct Controls {

@@ -90,6 +90,41 @@ bool ProjectModel::moveRow(std::int32_t from, std::int32_t to)
     return true;
 }
 
+std::int32_t ProjectModel::moveRows(std::vector<std::int32_t> rows, std::int32_t before)
+{
+    std::sort(rows.begin(), rows.end());
+    const bool valid = before >= 0 && before <= rowCount()
+        && std::adjacent_find(rows.begin(), rows.end()) == rows.end()
+        && (rows.empty() || (rows.front() >= 0 && rows.back() < rowCount()));
+    if (!valid) {
+        return -1;
+    }
+    const auto movedBefore = std::lower_bound(rows.begin(), rows.end(), before) - rows.begin();
+    const auto target = before - static_cast<std::int32_t>(movedBefore);
+    if (rows.empty()) {
+        return target;
+    }
+
+    std::vector<SlideRow> moved;
+    std::vector<SlideRow> staying;
+    moved.reserve(rows.size());
+    staying.reserve(rows_.size() - rows.size());
+    auto next = rows.begin();
+    for (std::int32_t i = 0; i < rowCount(); ++i) {
+        if (next != rows.end() && *next == i) {
+            moved.push_back(std::move(rows_[static_cast<std::size_t>(i)]));
+            ++next;
+        } else {
+            staying.push_back(std::move(rows_[static_cast<std::size_t>(i)]));
+        }
+    }
+    staying.insert(staying.begin() + target, std::make_move_iterator(moved.begin()),
+        std::make_move_iterator(moved.end()));
+    rows_ = std::move(staying);
+    reindexRows(0, rows_.size());
+    return target;
+}
+
 std::int32_t ProjectModel::returnSlideArrayPosFromUID(std::int32_t uid) const
 {
     const auto found = index_.find(uid);

@@ -78,6 +78,11 @@ public:
     // Moves the row at `from` so that it ends up at `to`, the rows between closing
     // up; false, and nothing moved, when either is not a row.
     bool moveRow(std::int32_t from, std::int32_t to);
+    // Moves the rows (any order, each once) together, keeping their order, to stand
+    // where the row `before` stands among the rows that stay (rowCount() for the end).
+    // Returns the new index of the first moved row; -1, and nothing moved, when a row is
+    // repeated or not a row, or `before` lies outside 0 to rowCount().
+    std::int32_t moveRows(std::vector<std::int32_t> rows, std::int32_t before);
 
     // Index in xSlides of the slide with this ID, -1 when none has it.
     [[nodiscard]] std::int32_t returnSlideArrayPosFromUID(std::int32_t uid) const;

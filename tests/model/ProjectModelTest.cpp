@@ -105,6 +105,40 @@ TEST(ProjectModel, RemoveAndMoveKeepRowsAndSlidesTogether)
     EXPECT_NE(copy.slideWithUID(4), project.slideWithUID(4));
 }
 
+// Dragged rows move as one block that keeps its order, placed among the rows that stay.
+TEST(ProjectModel, MovingSeveralRowsKeepsTheirOrder)
+{
+    const struct {
+        std::vector<std::int32_t> rows;
+        std::int32_t before;
+        std::int32_t first;
+        std::vector<std::int32_t> order;
+    } cases[] = {
+        { { 4 }, 0, 0, { 5, 1, 2, 3, 4 } },
+        { { 0 }, 5, 4, { 2, 3, 4, 5, 1 } },
+        { { 3, 1 }, 0, 0, { 2, 4, 1, 3, 5 } },
+        { { 0, 4 }, 2, 1, { 2, 1, 5, 3, 4 } },
+        { { 1, 2 }, 2, 1, { 1, 2, 3, 4, 5 } }, // in front of one of its own: stays
+        { { 1, 2 }, 3, 1, { 1, 2, 3, 4, 5 } },
+        { {}, 3, 3, { 1, 2, 3, 4, 5 } },
+        { { 1, 1 }, 0, -1, { 1, 2, 3, 4, 5 } },
+        { { 5 }, 0, -1, { 1, 2, 3, 4, 5 } },
+        { { -1 }, 0, -1, { 1, 2, 3, 4, 5 } },
+        { { 0 }, 6, -1, { 1, 2, 3, 4, 5 } },
+        { { 0 }, -1, -1, { 1, 2, 3, 4, 5 } },
+    };
+    for (const auto& c : cases) {
+        ProjectModel project;
+        for (int i = 0; i < 5; ++i) {
+            addSlide(project);
+        }
+        EXPECT_EQ(project.moveRows(c.rows, c.before), c.first) << "before " << c.before;
+        EXPECT_EQ(rowIds(project), c.order) << "before " << c.before;
+        expectConsistent(project);
+        EXPECT_EQ(project.returnSlideArrayPosFromUID(5), 4); // xSlides keeps its order
+    }
+}
+
 // Two slides never share an ID: a slide that comes with one already in use is given
 // a fresh one, so every row still names exactly one slide.
 TEST(ProjectModel, ASlideWithAnIdInUseGetsAFreshOne)
