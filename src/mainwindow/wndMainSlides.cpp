@@ -4,9 +4,11 @@
 
 #include "controls/UtilityButtonBar.h"
 #include "foundation/SystemFonts.h"
+#include "mainwindow/ProjectCommandIdentifiers.h"
 #include "mainwindow/SlideListBox.h"
 #include "mainwindow/SlideRowTexts.h"
 #include "platform/picture/PictureRotation.h"
+#include "toolbar/HIToolbar.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -217,5 +219,16 @@ void wndMain::cvsSlideRotateCCW_Action(qint32 /*x*/, qint32 /*y*/) { }
 
 void wndMain::cvsSlideRotateCW_Action(qint32 /*x*/, qint32 /*y*/) { }
 
-// The window has no native toolbar of its own yet; the drawn toolbar stays as it is.
-void wndMain::SetToolbarCommandEnabled(const QString& /*commandWord*/, bool /*enabled*/) { }
+// The user may have taken the item off the toolbar; the hidden drawn toolbar is left
+// as it is.
+void wndMain::SetToolbarCommandEnabled(const QString& commandWord, bool enabled)
+{
+    HIToolbar* toolbar = macToolbarMainRevision3();
+    if (toolbar == nullptr) {
+        return;
+    }
+    if (std::optional<HIToolbarItem> item
+        = toolbar->Item(ProjectCommandIdentifiers::forWord(commandWord))) {
+        item->SetEnabled(enabled);
+    }
+}
