@@ -3,10 +3,14 @@
 #include "controls/UtilityButton.h"
 #include "controls/UtilityButtonBar.h"
 #include "model/ProjectDocument.h"
+#include "support/WaitFor.h"
+#include "support/WindowSystemInput.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -261,4 +265,46 @@ TEST_F(SlideRows, RemovingSelectedRowsTakesTheirSlidesAlong)
     EXPECT_EQ(window->cvsBarStatus()->Caption(), QStringLiteral("0 slides"));
     list()->SetSelected(0, true);
     EXPECT_EQ(window->removeSelectedSlides(), 0);
+}
+
+// A real drag on a window system: the rows go between rows, never under one, and the
+// window moves them in the list and the project together.
+TEST_F(SlideWindow, DraggingTheLastRowToTheTopMovesItAlone)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        GTEST_SKIP() << "dragging needs a window system";
+    }
+    for (const char* name : { "one.png", "two.png", "three.png" }) {
+        addSlide(QString::fromLatin1(name));
+    }
+    window->ShowTVQ();
+    ASSERT_TRUE(waitFor([&] { return window->isActiveWindow(); }));
+    QWidget* viewport = list()->viewport();
+    const QRect last = list()->visualRect(list()->model()->index(2, 0));
+    const QRect first = list()->visualRect(list()->model()->index(0, 0));
+
+    using namespace WindowSystemInput;
+    press(viewport, last.center());
+    ASSERT_EQ(list()->SelectedRows(), QList<qint32> { 2 });
+    // The drag runs its own loop from the first move on; the rest arrives inside it.
+    const QPoint aboveMiddleOfFirst(first.center().x(), first.top() + first.height() / 2 - 8);
+    QTimer::singleShot(100, viewport, [=] { drag(viewport, QPoint(40, 120)); });
+    QTimer::singleShot(200, viewport, [=] { drag(viewport, aboveMiddleOfFirst); });
+    QTimer::singleShot(300, viewport, [=] { drag(viewport, aboveMiddleOfFirst + QPoint(1, 0)); });
+    QTimer::singleShot(
+        400, viewport, [=] { release(viewport, aboveMiddleOfFirst + QPoint(1, 0)); });
+    drag(viewport, last.center() - QPoint(0, 30));
+
+    ASSERT_TRUE(waitFor([&] {
+        return projectRows() == std::vector<std::int32_t> { 3, 1, 2 };
+    })) << projectRows()[0]
+        << projectRows()[1] << projectRows()[2];
+    EXPECT_EQ(listTags(), projectRows());
+    ASSERT_EQ(list()->ListCount(), 3);
+    for (qint32 row = 0; row < 3; ++row) {
+        EXPECT_EQ(list()->topLevelItem(row)->childCount(), 0);
+    }
+    EXPECT_EQ(list()->SelectedRows(), QList<qint32> { 0 });
+    EXPECT_EQ(window->lblFileName()->text(), QStringLiteral("three.png"));
+    EXPECT_EQ(window->project().xSlides()[2]->UniqueID, 3);
 }
