@@ -1,25 +1,12 @@
 #include "model/QRLSlide.h"
 
+#include "foundation/TagValueCodec.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 namespace {
-
-// A double to a 32-bit integer: toward zero, saturated, NaN giving 0.
-std::int32_t saturatedInt32(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 // At least two digits, the minus sign (if any) before them.
 QString twoDigits(std::int64_t value)
@@ -89,7 +76,7 @@ QString QRLSlide::FormattedDuration() const
         const double scaled = std::round(std::fabs(Duration) * 100.0);
         hundredths = scaled < 1e15 ? static_cast<std::int64_t>(scaled) % 100 : 0;
     }
-    const std::int64_t t = saturatedInt32(std::floor(Duration));
+    const std::int64_t t = GlobalMethods::DoubleToInt32(std::floor(Duration));
     const std::int64_t seconds = t % 60;
     const std::int64_t minutes = (t / 60) % 60;
     const std::int64_t hours = t / 60 / 60;

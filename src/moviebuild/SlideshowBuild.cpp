@@ -1,6 +1,7 @@
 #include "moviebuild/SlideshowBuild.h"
 
 #include "foundation/ErrorCodeHandler.h"
+#include "foundation/TagValueCodec.h"
 #include "moviebuild/BuildObserver.h"
 #include "moviebuild/FrameRenderer.h"
 #include "moviebuild/SlideshowBuildDestination.h"
@@ -11,7 +12,7 @@
 #include "moviebuild/transitions/TransitionCodes.h"
 #include "moviebuild/transitions/TransitionSequence.h"
 #include "platform/media/MovieFlattener.h"
-#include "platform/media/MovieTimeScale.h"
+#include "platform/media/PictureTimeline.h"
 #include "platform/media/PictureTrackWriter.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
-#include <limits>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -41,17 +41,6 @@ constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
 QString lineEnds(int count)
 {
     return ErrorCodeHandler::LineEnd().repeated(count);
-}
-
-// A double as a 32-bit count: the fraction dropped, saturated, NaN giving 0.
-std::int32_t truncatedCount(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr double kMin = std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(std::clamp(std::trunc(value), kMin, kMax));
 }
 
 bool rendersTransition(const QRLSlide& slide)
@@ -122,7 +111,7 @@ public:
 private:
     enum class Outcome { Continue, Stop };
 
-    [[nodiscard]] std::optional<double> plannedMovieSeconds();
+    [[nodiscard]] std::optional<double> plannedMovieSeconds() const;
     void startSounds();
 
     [[nodiscard]] std::vector<SlideshowBuildFrames::Row> plannedRows() const;
@@ -151,65 +140,43 @@ private:
     int lastSoundRow_ = -1;
 };
 
-// The time position the rows reach when every picture is made, worked out as the
-// writer times the pictures: each sample ends where the asked-for time ends, rounded
-// to the tick. Nothing when it cannot be known beforehand.
-std::optional<double> SlideshowBuild::Run::plannedMovieSeconds()
+// The time position the rows reach when every picture is made, worked out by a copy of
+// the writer's own timeline. Nothing when it cannot be known beforehand.
+std::optional<double> SlideshowBuild::Run::plannedMovieSeconds() const
 {
     if (writer_.sampleCount() != 0) {
         return std::nullopt;
     }
-    // The shortest duration the writer holds is one tick of its time scale.
-    writer_.setFrameDuration(0.0);
-    const double tickSeconds = writer_.frameDuration();
-    const double scale = std::round(1.0 / tickSeconds);
-    if (!(scale >= 1.0 && scale <= double(std::numeric_limits<int>::max()))) {
-        return std::nullopt;
-    }
-    const int timeScale = static_cast<int>(scale);
-    if (1.0 / double(timeScale) != tickSeconds) {
-        return std::nullopt;
-    }
-
-    double askedSeconds = 0.0;
-    std::int64_t endTicks = 0;
-    std::int64_t pictures = 0;
-    const auto append = [&](double seconds) {
-        if (!std::isfinite(seconds) || seconds <= 0.0) {
-            seconds = 0.0;
-        }
-        askedSeconds += std::min(seconds, media::PictureTrackWriter::kMaxPictureSeconds);
-        const std::int64_t end
-            = std::max(media::secondsToTicks(askedSeconds, timeScale), endTicks + 1);
-        askedSeconds = std::max(askedSeconds, double(end) / double(timeScale) - 0.5 / timeScale);
-        endTicks = end;
-        ++pictures;
-    };
-    const auto firstEffect = [](std::size_t) -> std::size_t { return 0; };
-
+    // The rows move the time position as buildRows() does: a slide by the duration its
+    // picture lasts, a transition by the length of its pictures in the track.
+    media::PictureTimeline plan = writer_.timeline();
     double positionSeconds = 0.0;
-    for (const auto& row : project_.rows()) {
-        const std::shared_ptr<QRLSlide> slide = project_.slideWithUID(row.uniqueID);
+    std::int64_t pictures = 0;
+    const auto firstEffect = [](std::size_t) -> std::size_t { return 0; };
+    for (std::int32_t row = 0; row < project_.rowCount(); ++row) {
+        const std::shared_ptr<QRLSlide> slide = project_.slideOfRow(row);
         if (!slide || slide->Duration <= 0.0) {
             continue;
         }
         const double slideSeconds = std::max(slide->Duration, kMinimumFrameSeconds);
-        writer_.setFrameDuration(slideSeconds);
-        positionSeconds += writer_.frameDuration();
-        append(slideSeconds);
+        positionSeconds += plan.lastingSeconds(slideSeconds);
+        plan.append(slideSeconds);
+        ++pictures;
         if (!rendersTransition(*slide)
             || !transitions::resolveTransitionCode(slide->Transition, firstEffect)) {
             continue;
         }
-        const std::int32_t n = truncatedCount(slide->TransitionDuration * framesPerSecond_);
+        const std::int32_t n
+            = GlobalMethods::DoubleToInt32(slide->TransitionDuration * framesPerSecond_);
         if (n < 0 || pictures + n > kMaximumPlannedPictures) {
             return std::nullopt;
         }
-        const double trackStartSeconds = double(endTicks) / double(timeScale);
+        const double trackStartSeconds = plan.endSeconds();
         for (std::int32_t k = 0; k <= n; ++k) {
-            append(1.0 / framesPerSecond_);
+            plan.append(1.0 / framesPerSecond_);
         }
-        positionSeconds += double(endTicks) / double(timeScale) - trackStartSeconds;
+        positionSeconds += plan.endSeconds() - trackStartSeconds;
+        pictures += n + 1;
     }
     return positionSeconds;
 }
@@ -364,7 +331,8 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
         next = *following;
     }
 
-    const std::int32_t n = truncatedCount(slide.TransitionDuration * framesPerSecond_);
+    const std::int32_t n
+        = GlobalMethods::DoubleToInt32(slide.TransitionDuration * framesPerSecond_);
     const auto sequence = transitions::TransitionSequence::create(
         slide.Transition, frame, next, n, transitions::systemRandomIndex(), pool_);
     if (!sequence) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,15 +18,6 @@ namespace {
 // A short fixed name, so that it fits beside a destination whose name is as long as a
 // name can be; hidden, as it is not a movie yet.
 constexpr const char* kReservedNameTemplate = ".quillreel-movie-XXXXXX";
-
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) {
-        return ".";
-    }
-    return slash == 0 ? QByteArray("/") : path.left(slash);
-}
 
 } // namespace
 
@@ -53,7 +45,9 @@ std::int32_t SlideshowBuildDestination::reserve(const QString& destinationPath)
     if (::stat(destination.constData(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
         return ErrorCodeHandler::FileErrorCodeFromErrno(EISDIR);
     }
-    QByteArray pattern = folderOf(destination) + '/' + kReservedNameTemplate;
+    // The resolved destination is absolute, so its folder is named in full.
+    QByteArray pattern
+        = QFile::encodeName(QFileInfo(resolved.path).path()) + '/' + kReservedNameTemplate;
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return ErrorCodeHandler::DestinationErrorCodeFromErrno(errno);

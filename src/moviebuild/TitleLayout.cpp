@@ -1,5 +1,7 @@
 #include "moviebuild/TitleLayout.h"
 
+#include "foundation/TagValueCodec.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,21 +11,7 @@
 namespace {
 
 // Toward zero, saturated, NaN giving 0: font widths and frame sizes come from outside.
-int truncated(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr double lowest = std::numeric_limits<int>::min();
-    constexpr double highest = std::numeric_limits<int>::max();
-    if (value <= lowest) {
-        return std::numeric_limits<int>::min();
-    }
-    if (value >= highest) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(value);
-}
+using GlobalMethods::DoubleToInt32;
 
 enum class Column { Left, Center, Right };
 enum class Row { Top, Middle, Bottom };
@@ -94,10 +82,10 @@ TitleLayout layoutTitle(
     const double textWidth = metrics.textWidthPixels;
 
     TitleLayout layout;
-    layout.marginPixels = withBackdrop ? truncated(lineHeight * 0.5) : 0;
+    layout.marginPixels = withBackdrop ? DoubleToInt32(lineHeight * 0.5) : 0;
     const double margin = layout.marginPixels;
     const double roomWidth = frameWidth - 2.0 * margin;
-    layout.widthLimitPixels = truncated(std::min(textWidth, roomWidth));
+    layout.widthLimitPixels = DoubleToInt32(std::min(textWidth, roomWidth));
     layout.shortened = textWidth > roomWidth;
 
     // Across, the full text width places the box; down, the margin counts once, matching a box
@@ -108,10 +96,10 @@ TitleLayout layoutTitle(
         x = 0;
         break;
     case Column::Center:
-        x = truncated((roomWidth - textWidth) / 2.0);
+        x = DoubleToInt32((roomWidth - textWidth) / 2.0);
         break;
     case Column::Right:
-        x = truncated(roomWidth - textWidth);
+        x = DoubleToInt32(roomWidth - textWidth);
         break;
     }
     int y = 0;
@@ -120,10 +108,10 @@ TitleLayout layoutTitle(
         y = 0;
         break;
     case Row::Middle:
-        y = truncated(((frameHeight - margin) - lineHeight) / 2.0);
+        y = DoubleToInt32(((frameHeight - margin) - lineHeight) / 2.0);
         break;
     case Row::Bottom:
-        y = truncated((frameHeight - margin) - lineHeight);
+        y = DoubleToInt32((frameHeight - margin) - lineHeight);
         break;
     }
     // Only the top and left edges hold the title in; a title too large runs off the others.
@@ -134,13 +122,13 @@ TitleLayout layoutTitle(
         = static_cast<long long>(layout.widthLimitPixels) + 2LL * layout.marginPixels;
     const long long boxHeight
         = static_cast<long long>(metrics.lineHeightPixels) + layout.marginPixels;
-    layout.box = QRect(
-        x, y, truncated(static_cast<double>(boxWidth)), truncated(static_cast<double>(boxHeight)));
+    layout.box = QRect(x, y, DoubleToInt32(static_cast<double>(boxWidth)),
+        DoubleToInt32(static_cast<double>(boxHeight)));
 
     // The text starts a whole margin in from the box's left edge and half a margin below its top.
-    const int textLeft = truncated(static_cast<double>(x) + margin);
-    const int textTop = truncated(static_cast<double>(y) + margin / 2.0);
+    const int textLeft = DoubleToInt32(static_cast<double>(x) + margin);
+    const int textTop = DoubleToInt32(static_cast<double>(y) + margin / 2.0);
     layout.baseline
-        = QPoint(textLeft, truncated(static_cast<double>(textTop) + metrics.ascentPixels));
+        = QPoint(textLeft, DoubleToInt32(static_cast<double>(textTop) + metrics.ascentPixels));
     return layout;
 }

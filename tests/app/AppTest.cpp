@@ -63,13 +63,18 @@ protected:
 
 } // namespace
 
-TEST_F(AppRecentFiles, IsTheRegisteredApplicationObject)
+// The foundation reaches the application object through its registration, which must
+// never outlive the object.
+TEST(AppObject, IsRegisteredWhileItLivesAndNoLonger)
 {
-    EXPECT_EQ(App::instance(), &app);
-    EXPECT_EQ(ApplicationHost::instance(), &app);
-    EXPECT_FALSE(app.isQuittingWithoutSaving());
-    EXPECT_EQ(app.NewDocCount, 0);
-    EXPECT_TRUE(app.RecentFiles().isEmpty());
+    TempDir folder;
+    {
+        ScratchApp app { folder.path() };
+        EXPECT_EQ(ApplicationHost::instance(), &app);
+        EXPECT_EQ(App::instance(), &app);
+    }
+    EXPECT_EQ(ApplicationHost::instance(), nullptr);
+    EXPECT_EQ(App::instance(), nullptr);
 }
 
 TEST_F(AppRecentFiles, MissingFileIsReportedAndChangesNothing)

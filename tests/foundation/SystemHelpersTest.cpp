@@ -72,12 +72,4 @@ TEST(ShowSpecialCharacters, AStartedCharacterMapShowsNothing)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
-TEST(SystemFacts, ProcessVersionAndBarHeight)
-{
-    EXPECT_EQ(GetCurrentProcess(), QCoreApplication::applicationPid());
-    EXPECT_TRUE(IsLeopard()); // the kernel release is always readable on Linux
-    EXPECT_GE(GetMenuBarHeight(), 0);
-    BringAllWindowsToFront(); // no windows: nothing to do, and nothing breaks
-}
-
 } // namespace

@@ -43,13 +43,18 @@ FileType::FileType(QString name, QString extensions, QString macType, QString ma
 
 QString FileType::toString() const
 {
-    if (!registered_) {
-        Registry& reg = registry();
-        const QMutexLocker lock(&reg.mutex);
-        reg.byName.insert(name_, *this);
-        registered_ = true;
-    }
+    Registry& reg = registry();
+    const QMutexLocker lock(&reg.mutex);
+    reg.byName.insert(name_, *this);
     return name_;
+}
+
+bool FileType::isRegistered() const
+{
+    Registry& reg = registry();
+    const QMutexLocker lock(&reg.mutex);
+    const auto it = reg.byName.constFind(name_);
+    return it != reg.byName.constEnd() && it.value() == *this;
 }
 
 QStringList FileType::extensionList() const

@@ -10,6 +10,8 @@
 // name finds the type.
 class FileType {
 public:
+    friend bool operator==(const FileType&, const FileType&) = default;
+
     FileType() = default;
     FileType(QString name, QString extensions, QString macType, QString macCreator);
 
@@ -18,10 +20,13 @@ public:
     [[nodiscard]] const QString& MacType() const { return macType_; }
     [[nodiscard]] const QString& MacCreator() const { return macCreator_; }
 
-    // The name; registers the type the first time.
+    // The name; registers the type (a later type of the same name takes its place).
+    // Any thread: the register is kept under a lock, and a type keeps no state of its own
+    // about it.
     [[nodiscard]] QString toString() const;
     operator QString() const { return toString(); } // NOLINT: the framework's conversion
-    [[nodiscard]] bool isRegistered() const { return registered_; }
+    // Whether the register holds this very type under its name.
+    [[nodiscard]] bool isRegistered() const;
 
     // The extensions without their points, lower case: ".qrl;.QRX" gives qrl, qrx.
     [[nodiscard]] QStringList extensionList() const;
@@ -44,5 +49,4 @@ private:
     QString extensions_;
     QString macType_;
     QString macCreator_;
-    mutable bool registered_ = false;
 };

@@ -108,7 +108,7 @@ bool PictureTrackWriter::createTrack(
     converter_ = std::make_unique<PictureConverter>(*encoder_);
     output_ = std::move(output);
     stream_ = stream;
-    elapsedSeconds_ = 0.0;
+    timeline_ = PictureTimeline(timeScale_);
     nextPts_ = 0;
     sampleCount_ = 0;
     pendingDurations_.clear();
@@ -117,20 +117,12 @@ bool PictureTrackWriter::createTrack(
 
 void PictureTrackWriter::setFrameDuration(double seconds)
 {
-    if (!std::isfinite(seconds) || seconds <= 0.0) {
-        seconds = 0.0; // becomes one tick below
-    }
-    frameDurationSeconds_ = std::min(seconds, kMaxPictureSeconds);
+    frameDurationSeconds_ = PictureTimeline::askedSeconds(seconds);
 }
 
 double PictureTrackWriter::frameDuration() const
 {
-    if (!isOpen()) {
-        return frameDurationSeconds_;
-    }
-    const std::int64_t ticks
-        = std::max<std::int64_t>(secondsToTicks(frameDurationSeconds_, timeScale_), 1);
-    return double(ticks) / double(timeScale_);
+    return isOpen() ? timeline_.lastingSeconds(frameDurationSeconds_) : frameDurationSeconds_;
 }
 
 double PictureTrackWriter::durationSeconds() const
@@ -152,11 +144,7 @@ bool PictureTrackWriter::addPicture(const QImage& picture)
         return fail(AVERROR(ENOMEM));
     }
 
-    // The sample ends where the asked-for time ends, at least one tick after it starts.
-    elapsedSeconds_ += std::max(frameDurationSeconds_, 0.0);
-    const std::int64_t endPts = std::max(secondsToTicks(elapsedSeconds_, timeScale_), nextPts_ + 1);
-    elapsedSeconds_
-        = std::max(elapsedSeconds_, double(endPts) / double(timeScale_) - 0.5 / timeScale_);
+    const std::int64_t endPts = timeline_.append(frameDurationSeconds_);
 
     while (nextPts_ < endPts) {
         const std::int64_t ticks = std::min(endPts - nextPts_, maxSampleTicks_);

@@ -2,6 +2,7 @@
 
 #include "platform/media/CompressionSettings.h"
 #include "platform/media/FfmpegPtr.h"
+#include "platform/media/PictureTimeline.h"
 
 #include <QImage>
 #include <QString>
@@ -47,7 +48,7 @@ public:
     // force: at least one tick of the movie's time scale, at most kMaxPictureSeconds.
     void setFrameDuration(double seconds);
     [[nodiscard]] double frameDuration() const;
-    static constexpr double kMaxPictureSeconds = 1.0e7;
+    static constexpr double kMaxPictureSeconds = PictureTimeline::kMaxPictureSeconds;
 
     // Appends one picture, scaled to the track's size when it differs. A picture longer
     // than a sample can hold is written as several samples of the same picture.
@@ -63,6 +64,9 @@ public:
     // Samples written so far, and the track's length in seconds.
     [[nodiscard]] std::int64_t sampleCount() const { return sampleCount_; }
     [[nodiscard]] double durationSeconds() const;
+    // How the pictures appended so far are timed, to plan ones yet to come: a copy's
+    // append() gives where each would end.
+    [[nodiscard]] const PictureTimeline& timeline() const { return timeline_; }
 
 private:
     [[nodiscard]] bool fail(int averror);
@@ -79,7 +83,7 @@ private:
     AVStream* stream_ = nullptr;
     int timeScale_ = 1000;
     std::int64_t maxSampleTicks_ = 0;
-    double elapsedSeconds_ = 0.0; // asked-for time, so rounding never accumulates
+    PictureTimeline timeline_;
     std::int64_t nextPts_ = 0;
     std::int64_t sampleCount_ = 0;
     std::map<std::int64_t, std::int64_t> pendingDurations_; // pts -> ticks, until encoded

@@ -296,3 +296,27 @@ TEST(PictureTrackWriter, QualityReachesTheEncoder)
 }
 
 } // namespace
+
+// A copy of the writer's timeline, planned ahead, ends every picture exactly where the
+// writer then ends it, whatever the durations asked for (rounded, too short, not a
+// number), and says as the writer does how long each picture lasts on its own.
+TEST(PictureTimeline, APlanEndsWhereTheWriterEnds)
+{
+    TempDir dir;
+    PictureTrackWriter writer;
+    writer.setCompressionCodec(QStringLiteral("png "));
+    ASSERT_TRUE(writer.createTrack(dir.file(QStringLiteral("movie.mov")), 16, 16, 29.97));
+    const QImage picture = testPicture(16, 16, 0);
+    PictureTimeline plan = writer.timeline();
+    const double asked[] = { 1.2345, 1.0 / 29.97, 1.0 / 29.97, 0.004, 1e-9, std::nan(""), -3.0,
+        0.7, 1.0 / 29.97, 3.333333 };
+    for (const double seconds : asked) {
+        SCOPED_TRACE(seconds);
+        writer.setFrameDuration(seconds);
+        EXPECT_EQ(plan.lastingSeconds(seconds), writer.frameDuration());
+        const std::int64_t end = plan.append(seconds);
+        ASSERT_TRUE(writer.addPicture(picture));
+        EXPECT_EQ(plan.endSeconds(), writer.durationSeconds());
+        EXPECT_EQ(double(end) / plan.timeScale(), writer.durationSeconds());
+    }
+}
