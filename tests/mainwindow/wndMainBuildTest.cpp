@@ -1,8 +1,10 @@
 #include "mainwindow/wndMain.h"
 
 #include "controls/ListBoxStriped.h"
+#include "foundation/ErrorCodeHandler.h"
 #include "foundation/ThreadTVQ.h"
 #include "model/QRLSlide.h"
+#include "moviebuild/SlideshowBuild.h"
 #include "moviebuild/ThreadBuildSlideshow.h"
 #include "moviebuild/wndErrors.h"
 #include "moviebuild/wndProgress.h"
@@ -15,18 +17,22 @@
 #include "platform/system/DesktopBrowser.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -471,4 +477,138 @@ TEST_F(wndMainBuildTest, SoundSettingsAreAskedOnTheUserInterfaceThreadAndKept)
     EXPECT_EQ(window->project().mySoundBinSettings, aacSettings());
     EXPECT_TRUE(window->GetWindowModifiedTVQ());
     EXPECT_TRUE(wndErrors::LogsFor(window.get()).isEmpty());
+}
+
+namespace {
+
+// The open progress sheet of a window, or null.
+wndProgress* sheetOf(const wndMain* window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* sheet = qobject_cast<wndProgress*>(widget);
+            sheet != nullptr && sheet->wParent == window && sheet->isVisible()) {
+            return sheet;
+        }
+    }
+    return nullptr;
+}
+
+// What a progress sheet shows at the moment it appears.
+class SheetOpening : public QObject {
+public:
+    SheetOpening() { qApp->installEventFilter(this); }
+    ~SheetOpening() override { qApp->removeEventFilter(this); }
+    SheetOpening(const SheetOpening&) = delete;
+    SheetOpening& operator=(const SheetOpening&) = delete;
+
+    QStringList texts;
+    int value = -1;
+    int maximum = -1;
+    qint32 job = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* sheet = qobject_cast<wndProgress*>(watched);
+        if (sheet != nullptr && event->type() == QEvent::Show && texts.isEmpty()) {
+            texts = QStringList { sheet->lblMessage->text(), sheet->lblStatus->text(),
+                sheet->lblMiniStatus->text() };
+            value = sheet->progStatus->value();
+            maximum = sheet->progStatus->maximum();
+            job = sheet->iThreadType;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The sheet opens over the window with the build's first texts, before any row.
+TEST_F(wndMainBuildTest, TheSheetOpensWithTheStartTexts)
+{
+    addSlide(QStringLiteral("A"), Qt::red);
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
+    ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
+    DesktopRecorder desktop(true);
+    SheetOpening opening;
+    window->ToolbarHandleClick(QStringLiteral("build"));
+    waitForTheBuild();
+    EXPECT_EQ(opening.texts,
+        (QStringList { QStringLiteral("Building slideshow..."), QStringLiteral("Slides built: 0"),
+            QStringLiteral("Total frames compiled: 0") }));
+    EXPECT_EQ(opening.value, 0);
+    EXPECT_EQ(opening.maximum, 100);
+    EXPECT_EQ(opening.job, 1);
+}
+
+// A temporary movie that cannot be made (the temporary folder takes no files, whoever
+// asks): the start says so with the code, and leaves no job and no file.
+TEST_F(wndMainBuildTest, VideoTrackThatCannotBeMadeIsReported)
+{
+    addSlide(QStringLiteral("A"), Qt::red);
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
+    ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
+    const TemporaryFolderScope noFiles(QStringLiteral("/proc"));
+    window->ToolbarHandleClick(QStringLiteral("build"));
+    EXPECT_EQ(ui.messages,
+        QList<QString> { QStringLiteral("Could not create video track for this movie.\n\nError "
+                                        "Code: %1")
+                             .arg(AVERROR(EIO)) });
+    EXPECT_TRUE(window->myBuildThread.isNull());
+    EXPECT_EQ(filesIn(temporary.path()), QStringList());
+    EXPECT_EQ(filesIn(output.path()), QStringList());
+}
+
+// A temporary movie that cannot be deleted is named in the error log with its code,
+// and the finished movie is still opened.
+TEST_F(wndMainBuildTest, TemporaryMovieThatCannotBeDeletedIsReported)
+{
+    addSlide(QStringLiteral("A"), Qt::red);
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
+    ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
+    DesktopRecorder desktop(true);
+    QString blocked;
+    desktop.onOpen = [&] {
+        // Even a user allowed everything cannot delete a folder that holds a file.
+        blocked = window->myBuildThread->build->temporaryMovie().filePath();
+        ASSERT_TRUE(QFile::remove(blocked));
+        ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/kept")));
+    };
+    window->ToolbarHandleClick(QStringLiteral("build"));
+    waitForTheBuild();
+
+    EXPECT_EQ(desktop.opened.size(), 1);
+    const QList<wndErrors*> logs = wndErrors::LogsFor(window.get());
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(rowsOf(*logs.front()),
+        QStringList { QStringLiteral("Could not delete temporary movie file (Error Code: %1)")
+                          .arg(ErrorCodeHandler::FileErrorCodeFromErrno(ENOTEMPTY)) });
+    EXPECT_TRUE(QDir(blocked).removeRecursively());
+}
+
+// Cancel in the sheet reaches the running build: it stops, writes no movie, leaves no
+// temporary file and shows no error log.
+TEST_F(wndMainBuildTest, CancelInTheSheetStopsTheRunningBuild)
+{
+    // A transition of ten minutes: thousands of pictures, far more than the build
+    // makes before Cancel reaches it.
+    auto slide = addSlide(QStringLiteral("A"), Qt::red);
+    slide->Transition = -1;
+    slide->TransitionDuration = 600.0;
+    CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
+    const QString destination = output.file(QStringLiteral("show.mov"));
+    ui.fileAnswers.push_back(QFileInfo(destination));
+    DesktopRecorder desktop(true);
+    window->ToolbarHandleClick(QStringLiteral("build"));
+    ASSERT_FALSE(window->myBuildThread.isNull());
+    ASSERT_TRUE(waitFor([&] { return sheetOf(window.get()) != nullptr; }, 30000));
+    sheetOf(window.get())->btnCancel->click();
+    waitForTheBuild();
+
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(destination));
+    EXPECT_EQ(filesIn(temporary.path()), QStringList());
+    EXPECT_EQ(filesIn(output.path()), QStringList());
+    EXPECT_TRUE(wndErrors::LogsFor(window.get()).isEmpty());
+    EXPECT_FALSE(wndProgress::IsOpenFor(window.get()));
 }
