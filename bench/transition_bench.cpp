@@ -1,5 +1,5 @@
-// Times one 1920 x 1080 transition picture: our blending (the cross-fade and wipes of each
-// group, with the maps' building time apart), FFmpeg's xfade filter on the same two
+// Times one 1920 x 1080 transition picture: our blending (every effect, with the maps'
+// building time apart; a few of each group in detail), FFmpeg's xfade filter on the same two
 // pictures when the ffmpeg program is installed, and a plain copy that moves as many
 // bytes through memory as one composed picture does (the memory limit).
 #include "moviebuild/transitions/PixelBlend.h"
@@ -17,8 +17,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -84,33 +86,57 @@ Timing timeEffect(const TransitionEffect& effect, const QImage& from, const QIma
 
 // A copy moving as many bytes as one composed picture: it reads two pictures and a map
 // and writes one picture, so the copy reads and writes half of that total each.
-struct CopyTiming {
-    std::size_t bytes = 0;
-    Timing oneThread;
-    Timing allThreads;
+class PlainCopy {
+public:
+    explicit PlainCopy(std::size_t mapBytesPerPixel)
+        : rowBytes_((3 * static_cast<std::size_t>(kWidth) * 4 + kWidth * mapBytesPerPixel) / 2)
+        , source_(rowBytes_ * kHeight, 7)
+        , target_(rowBytes_ * kHeight, 0)
+    { }
+
+    [[nodiscard]] std::size_t bytes() const { return source_.size(); }
+
+    void run(RowPool& pool)
+    {
+        pool.run(kHeight, [&](int first, int end) {
+            const std::size_t offset = static_cast<std::size_t>(first) * rowBytes_;
+            std::memcpy(target_.data() + offset, source_.data() + offset,
+                static_cast<std::size_t>(end - first) * rowBytes_);
+        });
+    }
+
+private:
+    std::size_t rowBytes_;
+    std::vector<unsigned char> source_;
+    std::vector<unsigned char> target_;
 };
 
-CopyTiming timePlainCopy(RowPool& pool)
+// Other programs share the machine and their load comes and goes, so an effect is held
+// against a copy timed right beside each of its pictures. The pictures run in a few
+// rounds, each giving the median of its ratios; a busy spell can only raise a round's
+// figure, so the lowest round is the one to trust.
+double timeAgainstCopy(const TransitionEffect& effect, const QImage& from, const QImage& to,
+    QImage& out, PlainCopy& copy, RowPool& pool)
 {
-    const std::size_t pictureBytes = static_cast<std::size_t>(kWidth) * kHeight * 4;
-    const std::size_t mapBytes = static_cast<std::size_t>(kWidth) * kHeight;
-    CopyTiming timing;
-    const std::size_t rowBytes = (3 * pictureBytes + mapBytes) / 2 / kHeight;
-    timing.bytes = rowBytes * kHeight;
-    std::vector<unsigned char> source(timing.bytes, 7);
-    std::vector<unsigned char> target(timing.bytes, 0);
-    timing.oneThread = timePictures([&](int k) {
-        source[static_cast<std::size_t>(k)] = static_cast<unsigned char>(k);
-        std::memcpy(target.data(), source.data(), timing.bytes);
-    });
-    timing.allThreads = timePictures([&](int) {
-        pool.run(kHeight, [&](int first, int end) {
-            const std::size_t offset = static_cast<std::size_t>(first) * rowBytes;
-            std::memcpy(target.data() + offset, source.data() + offset,
-                static_cast<std::size_t>(end - first) * rowBytes);
-        });
-    });
-    return timing;
+    constexpr int kRounds = 3;
+    const ConstPixelRows a { from.constBits(), from.bytesPerLine() };
+    const ConstPixelRows b { to.constBits(), to.bytesPerLine() };
+    const PixelRows o { out.bits(), out.bytesPerLine() };
+    double best = HUGE_VAL;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<double> ratios;
+        for (int k = round; k < kFrames; k += kRounds) {
+            auto start = Clock::now();
+            copy.run(pool);
+            const double copyMs = millisecondsSince(start);
+            start = Clock::now();
+            effect.compose(a, b, o, static_cast<double>(k) / (kFrames - 1), &pool);
+            ratios.push_back(millisecondsSince(start) / copyMs);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        best = std::min(best, ratios[ratios.size() / 2]);
+    }
+    return best;
 }
 
 // xfade takes planar pictures; handing it raw planar frames keeps decoding and pixel
@@ -201,7 +227,7 @@ int main(int argc, char** argv)
         int code;
         const char* name;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> named {
         { kCrossFadeCode, "cross-fade" },
         { 1, "wipe: bar left to right" },
         { 41, "wipe: diagonal" },
@@ -217,40 +243,79 @@ int main(int argc, char** argv)
         { 310, "matrix: spiral" },
         { 350, "matrix: waterfall" },
     };
+    std::vector<int> everyEffect { kCrossFadeCode };
+    for (const int code : allWipeCodes()) {
+        everyEffect.push_back(code);
+    }
     QImage out(from.size(), QImage::Format_ARGB32);
-    std::printf("%-26s %10s %22s %22s\n", "effect", "map build", "compose all threads",
-        "compose one thread");
+    std::printf("%-26s %10s %22s %22s %10s\n", "effect", "map build", "compose all threads",
+        "compose one thread", "vs copy");
     std::printf("%-26s %10s %22s %22s\n", "", "", "median / fastest ms", "median / fastest ms");
     RowPool onePool(1);
-    double slowestMedianMs = 0;
+    struct Worst {
+        int code = 0;
+        double value = 0;
+    };
+    Worst slowestBuild;
+    Worst worstRatio;
+    std::vector<double> buildTimes;
+    std::vector<double> ratios;
+    std::map<std::size_t, PlainCopy> copies; // by the map's bytes per pixel
     double crossFadeMs = 0;
     double barMs = 0;
     double circleMs = 0;
     double clockMs = 0;
-    for (const Case& c : cases) {
-        auto start = Clock::now();
-        const auto effect = TransitionEffect::prepare(c.code, from.size(), &pool);
+    for (const int code : everyEffect) {
+        const auto start = Clock::now();
+        const auto effect = TransitionEffect::prepare(code, from.size(), &pool);
         const double buildMs = millisecondsSince(start);
         if (!effect) {
-            std::printf("%-26s failed\n", c.name);
+            std::printf("%d failed\n", code);
+            continue;
+        }
+        std::size_t mapBytesPerPixel = 0;
+        if (effect->map() != nullptr) {
+            mapBytesPerPixel = sizeof(*effect->map()->row(0));
+            buildTimes.push_back(buildMs);
+            if (buildMs > slowestBuild.value) {
+                slowestBuild = { code, buildMs };
+            }
+        }
+        PlainCopy& copy = copies.try_emplace(mapBytesPerPixel, mapBytesPerPixel).first->second;
+        const double ratio = timeAgainstCopy(*effect, from, to, out, copy, pool);
+        ratios.push_back(ratio);
+        if (ratio > worstRatio.value) {
+            worstRatio = { code, ratio };
+        }
+        const auto name = std::find_if(
+            named.begin(), named.end(), [code](const Case& c) { return c.code == code; });
+        if (name == named.end()) {
             continue;
         }
         const Timing all = timeEffect(*effect, from, to, out, pool);
         const Timing one = timeEffect(*effect, from, to, out, onePool);
-        std::printf("%-26s %7.1f ms %11.3f / %6.3f %13.3f / %6.3f\n", c.name,
-            c.code == kCrossFadeCode ? 0.0 : buildMs, all.medianMs, all.fastestMs, one.medianMs,
-            one.fastestMs);
-        slowestMedianMs = std::max(slowestMedianMs, all.medianMs);
-        if (c.code == kCrossFadeCode) {
+        std::printf("%-26s %7.1f ms %11.3f / %6.3f %13.3f / %6.3f %9.2fx\n", name->name,
+            code == kCrossFadeCode ? 0.0 : buildMs, all.medianMs, all.fastestMs, one.medianMs,
+            one.fastestMs, ratio);
+        if (code == kCrossFadeCode) {
             crossFadeMs = all.medianMs;
-        } else if (c.code == 1) {
+        } else if (code == 1) {
             barMs = all.medianMs;
-        } else if (c.code == 119) {
+        } else if (code == 119) {
             circleMs = all.medianMs;
-        } else if (c.code == 201) {
+        } else if (code == 201) {
             clockMs = all.medianMs;
         }
     }
+    std::sort(buildTimes.begin(), buildTimes.end());
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("\nall %zu effects against a plain copy of the bytes each reads and writes, "
+                "timed beside each picture (all threads): worst %.2fx (%d), median %.2fx\n",
+        everyEffect.size(), worstRatio.value, worstRatio.code,
+        ratios.empty() ? 0.0 : ratios[ratios.size() / 2]);
+    std::printf("map builds: median %.1f ms, slowest %.1f ms (%d)\n",
+        buildTimes.empty() ? 0.0 : buildTimes[buildTimes.size() / 2], slowestBuild.value,
+        slowestBuild.code);
     const auto crossFade = TransitionEffect::prepare(kCrossFadeCode, from.size());
     const Timing made = timePictures([&](int k) {
         out = crossFade->picture(from, to, static_cast<double>(k) / (kFrames - 1), &pool);
@@ -258,13 +323,12 @@ int main(int argc, char** argv)
     std::printf("%-26s %10s %11.3f / %6.3f\n", "cross-fade as new QImage", "", made.medianMs,
         made.fastestMs);
 
-    const CopyTiming copy = timePlainCopy(pool);
-    std::printf("\nplain copy of %zu bytes: one thread %.3f / %.3f ms, all threads %.3f / %.3f ms "
-                "(median / fastest)\n",
-        copy.bytes, copy.oneThread.medianMs, copy.oneThread.fastestMs, copy.allThreads.medianMs,
-        copy.allThreads.fastestMs);
-    std::printf("slowest effect's median / all-thread copy's median: %.2fx\n",
-        slowestMedianMs / copy.allThreads.medianMs);
+    for (auto& [mapBytesPerPixel, copy] : copies) {
+        const Timing copyTiming = timePictures([&](int) { copy.run(pool); });
+        std::printf("plain copy of %zu bytes (map of %zu bytes a pixel): %.3f / %.3f ms "
+                    "(median / fastest)\n",
+            copy.bytes(), mapBytesPerPixel, copyTiming.medianMs, copyTiming.fastestMs);
+    }
 
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "moviebuild/transitions/TransitionMap.h"
 
 #include <QImage>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -32,44 +33,96 @@ std::uint8_t expectedByte(int from, int to, int weight)
     return static_cast<std::uint8_t>((from * (256 - weight) + to * weight) >> 8);
 }
 
-TEST(TransitionBlend, EveryPixelGetsTheWeightOfItsLevelWhateverTheRowWidth)
+// Switch points of every kind: middles across the whole progress, crossings from an
+// instant to longer than the transition.
+TransitionMap scatteredMap(int width, int height)
+{
+    TransitionMap map(width, height);
+    quint32 state = 5;
+    for (int i = 0; i < width * height; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const auto middle = static_cast<float>((state >> 16) % (kProgressSteps + 1));
+        const float crossing = std::ldexp(1.0f, static_cast<int>(state % 18)) - 1;
+        map.points[static_cast<std::size_t>(i)] = packSwitchPoint(middle, crossing);
+    }
+    return map;
+}
+
+TEST(TransitionBlend, EveryPixelGetsTheWeightOfItsSwitchPointWhateverTheRowWidth)
 {
     // Widths that end on a group of eight, of four, and between them.
     for (const int width : { 1, 3, 8, 13, 64, 71 }) {
-        for (const int ramp : { 1, 2, 4 }) {
-            const int height = 5;
-            TransitionMap map;
-            map.width = width;
-            map.height = height;
-            map.rampLevels = ramp;
-            for (int i = 0; i < width * height; ++i) {
-                map.levels.push_back(static_cast<std::uint8_t>((i * 37) % 256));
-            }
-            const QImage from = noise(width, height, 11);
-            const QImage to = noise(width, height, 12);
-            QImage out(width, height, QImage::Format_ARGB32);
-            for (const double progress : { 0.2, 0.5, 0.77 }) {
-                blendWithMap({ from.constBits(), from.bytesPerLine() },
-                    { to.constBits(), to.bytesPerLine() }, { out.bits(), out.bytesPerLine() }, map,
-                    progress);
-                const int threshold = static_cast<int>(std::lround(progress * (255 + ramp)));
-                for (int y = 0; y < height; ++y) {
-                    for (int x = 0; x < width; ++x) {
-                        const int level = map.row(y)[x];
-                        const int weight = std::clamp(threshold - level, 0, ramp) * (256 / ramp);
-                        for (int byte = 0; byte < 4; ++byte) {
-                            const int at = x * 4 + byte;
-                            ASSERT_EQ(out.constScanLine(y)[at],
-                                expectedByte(
-                                    from.constScanLine(y)[at], to.constScanLine(y)[at], weight))
-                                << "width " << width << " ramp " << ramp << " progress " << progress
-                                << " at " << x << "," << y;
-                        }
+        const int height = 5;
+        const TransitionMap map = scatteredMap(width, height);
+        const QImage from = noise(width, height, 11);
+        const QImage to = noise(width, height, 12);
+        QImage out(width, height, QImage::Format_ARGB32);
+        for (const double progress : { 0.2, 0.5, 0.77 }) {
+            blendWithMap({ from.constBits(), from.bytesPerLine() },
+                { to.constBits(), to.bytesPerLine() }, { out.bits(), out.bytesPerLine() }, map,
+                progress);
+            const int step = progressStep(progress);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const int weight = incomingWeight(map.row(y)[x], step);
+                    for (int byte = 0; byte < 4; ++byte) {
+                        const int at = x * 4 + byte;
+                        ASSERT_EQ(out.constScanLine(y)[at],
+                            expectedByte(
+                                from.constScanLine(y)[at], to.constScanLine(y)[at], weight))
+                            << "width " << width << " progress " << progress << " at " << x << ","
+                            << y;
                     }
                 }
             }
         }
     }
+}
+
+TEST(TransitionBlend, TheEndsAreThePicturesWhateverTheSwitchPoints)
+{
+    const TransitionMap map = scatteredMap(29, 7);
+    const QImage from = noise(29, 7, 13);
+    const QImage to = noise(29, 7, 14);
+    QImage out(29, 7, QImage::Format_ARGB32);
+    for (const double progress : { -1.0, 0.0, std::nan("") }) {
+        blendWithMap({ from.constBits(), from.bytesPerLine() },
+            { to.constBits(), to.bytesPerLine() }, { out.bits(), out.bytesPerLine() }, map,
+            progress);
+        EXPECT_EQ(out, from) << progress;
+    }
+    for (const double progress : { 1.0, 3.0 }) {
+        blendWithMap({ from.constBits(), from.bytesPerLine() },
+            { to.constBits(), to.bytesPerLine() }, { out.bits(), out.bytesPerLine() }, map,
+            progress);
+        EXPECT_EQ(out, to) << progress;
+    }
+}
+
+TEST(TransitionBlend, APixelCrossesInAStraightRampThroughHalfWeightAtItsMiddle)
+{
+    // Crossings as short as a bar's on a 4096-pixel frame and as long as beside a pivot.
+    for (const float crossing : { 3.0f, 24.0f, 100.0f, 1000.0f, 30000.0f }) {
+        const float middle = 32000;
+        const SwitchPoint point = packSwitchPoint(middle, crossing);
+        int previous = 0;
+        for (int step = 0; step <= kProgressSteps; ++step) {
+            const int weight = incomingWeight(point, step);
+            ASSERT_GE(weight, previous) << crossing << " " << step;
+            previous = weight;
+            const double expected
+                = std::clamp(0.5 + (step - middle) / crossing, 0.0, 1.0) * kFullWeight;
+            ASSERT_NEAR(weight, expected, 1.0 + expected / 1000) << crossing << " " << step;
+        }
+    }
+    // A crossing of no steps switches at its middle.
+    const SwitchPoint sudden = packSwitchPoint(500, 0);
+    EXPECT_EQ(incomingWeight(sudden, 499), 0);
+    EXPECT_EQ(incomingWeight(sudden, 501), kFullWeight);
+    // Middles outside the progress are held at its ends.
+    EXPECT_EQ(incomingWeight(packSwitchPoint(-50, 0), 0), kFullWeight / 2);
+    EXPECT_EQ(incomingWeight(packSwitchPoint(1e9f, 0), kProgressSteps), kFullWeight / 2);
+    EXPECT_EQ(incomingWeight(packSwitchPoint(std::nanf(""), 0), 0), kFullWeight / 2);
 }
 
 TEST(TransitionBlend, CrossFadeGivesEveryByteTheSameWeight)
@@ -97,21 +150,17 @@ TEST(TransitionBlend, ProgressOutsideZeroToOneIsHeldAtTheEnds)
     EXPECT_EQ(crossFadeWeight(-3), 0);
     EXPECT_EQ(crossFadeWeight(7), 256);
     EXPECT_EQ(crossFadeWeight(std::nan("")), 0);
-    EXPECT_EQ(mapThreshold(std::nan(""), 2), 0);
-    EXPECT_EQ(mapThreshold(2.0, 2), 257);
+    EXPECT_EQ(progressStep(-3), 0);
+    EXPECT_EQ(progressStep(std::nan("")), 0);
+    EXPECT_EQ(progressStep(0.5), 32768);
+    EXPECT_EQ(progressStep(2.0), kProgressSteps);
 }
 
 TEST(TransitionBlend, SharingRowsAmongThreadsChangesNothing)
 {
     const int width = 333;
     const int height = 97;
-    TransitionMap map;
-    map.width = width;
-    map.height = height;
-    map.rampLevels = 2;
-    for (int i = 0; i < width * height; ++i) {
-        map.levels.push_back(static_cast<std::uint8_t>((i / 7) % 256));
-    }
+    const TransitionMap map = scatteredMap(width, height);
     const QImage from = noise(width, height, 31);
     const QImage to = noise(width, height, 32);
     QImage alone(width, height, QImage::Format_ARGB32);

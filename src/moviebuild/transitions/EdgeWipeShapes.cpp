@@ -128,7 +128,7 @@ std::optional<WipeShape> edgeWipeShape(int code, FrameSize)
     if (order == nullptr) {
         return std::nullopt;
     }
-    return WipeShape { order, WipeEdge::Soft };
+    return WipeShape { order };
 }
 
 } // namespace transitions

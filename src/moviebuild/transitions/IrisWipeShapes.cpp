@@ -184,7 +184,7 @@ std::optional<WipeShape> irisWipeShape(int code, FrameSize frame)
         place.square = { place.stretched.x * aspect, place.stretched.y };
         return gauge(place);
     };
-    return WipeShape { std::move(order), WipeEdge::Soft };
+    return WipeShape { std::move(order) };
 }
 
 } // namespace transitions

@@ -4,7 +4,6 @@
 #include "moviebuild/transitions/TransitionMap.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -17,8 +16,6 @@
 namespace transitions {
 
 namespace {
-
-constexpr int kFullWeight = 256;
 
 double clampedProgress(double progress)
 {
@@ -98,24 +95,49 @@ __attribute__((target("avx2"))) inline void spreadWeights(
         _mm_unpackhi_epi32(pairsHigh, pairsHigh), _mm_unpacklo_epi32(pairsHigh, pairsHigh));
 }
 
-__attribute__((target("avx2"))) int blendMapEights(const std::uint8_t* from, const std::uint8_t* to,
-    std::uint8_t* out, const std::uint8_t* levels, int width, int threshold, int rampLevels,
-    int weightShift)
+// Eight switch points to eight incoming weights 0..256 in 32-bit lanes, the same sums as
+// incomingWeight.
+__attribute__((target("avx2"))) inline __m256i eightWeights(const SwitchPoint* points, __m256i step)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i limit = _mm_set1_epi16(static_cast<short>(threshold));
-    const __m128i ramp = _mm_set1_epi16(static_cast<short>(rampLevels));
-    const __m128i shift = _mm_cvtsi32_si128(weightShift);
+    const __m256i cells = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(points));
+    const __m256i middle = _mm256_and_si256(cells, _mm256_set1_epi32(0xFFFF));
+    const __m256i mantissa
+        = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(cells, 16), _mm256_set1_epi32(0x7FF)),
+            _mm256_set1_epi32(0x800));
+    const __m256i shift = _mm256_srli_epi32(cells, 27);
+    __m256i weight
+        = _mm256_srav_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(step, middle), mantissa), shift);
+    weight = _mm256_add_epi32(weight, _mm256_set1_epi32(kFullWeight / 2));
+    return _mm256_min_epi32(
+        _mm256_max_epi32(weight, _mm256_setzero_si256()), _mm256_set1_epi32(kFullWeight));
+}
+
+__attribute__((target("avx2"))) int blendMapEights(const std::uint8_t* from, const std::uint8_t* to,
+    std::uint8_t* out, const SwitchPoint* points, int width, int progressStep)
+{
+    const __m256i step = _mm256_set1_epi32(progressStep);
+    const __m256i full = _mm256_set1_epi32(kFullWeight);
     int x = 0;
     for (; x + 8 <= width; x += 8) {
-        const __m128i level
-            = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(levels + x)));
-        __m128i weight = _mm_sub_epi16(limit, level);
-        weight = _mm_sll_epi16(_mm_min_epi16(_mm_max_epi16(weight, zero), ramp), shift);
+        const __m256i weights = eightWeights(points + x, step);
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x) * 4;
+        // Away from the edge all eight pixels come from one picture: the other is not
+        // even read.
+        if (_mm256_testz_si256(weights, weights) != 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + offset),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + offset)));
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(weights, full)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + offset),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + offset)));
+            continue;
+        }
         __m256i low;
         __m256i high;
-        spreadWeights(weight, low, high);
-        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x) * 4;
+        spreadWeights(
+            _mm_packus_epi32(_mm256_castsi256_si128(weights), _mm256_extracti128_si256(weights, 1)),
+            low, high);
         mixEightPixels(from + offset, to + offset, out + offset, low, high);
     }
     return x;
@@ -141,36 +163,30 @@ bool hasAvx2()
 #endif
 
 void blendMapRow(const std::uint8_t* from, const std::uint8_t* to, std::uint8_t* out,
-    const std::uint8_t* levels, int width, int threshold, int rampLevels, int weightShift)
+    const SwitchPoint* points, int width, int progressStep)
 {
     int x = 0;
 #if defined(QUILLREEL_X86_BLEND)
     if (hasAvx2()) {
-        x = blendMapEights(from, to, out, levels, width, threshold, rampLevels, weightShift);
+        x = blendMapEights(from, to, out, points, width, progressStep);
     }
 #endif
 #if defined(QUILLREEL_X86_BLEND) && defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i limit = _mm_set1_epi16(static_cast<short>(threshold));
-    const __m128i ramp = _mm_set1_epi16(static_cast<short>(rampLevels));
-    const __m128i shift = _mm_cvtsi32_si128(weightShift);
     for (; x + 4 <= width; x += 4) {
-        std::int32_t fourLevels = 0;
-        std::memcpy(&fourLevels, levels + x, sizeof fourLevels);
-        const __m128i level = _mm_unpacklo_epi8(_mm_cvtsi32_si128(fourLevels), zero);
-        __m128i weight = _mm_sub_epi16(limit, level);
-        weight = _mm_min_epi16(_mm_max_epi16(weight, zero), ramp);
-        weight = _mm_sll_epi16(weight, shift);
-        const __m128i pairs = _mm_unpacklo_epi16(weight, weight);
+        const __m128i weights
+            = _mm_setr_epi16(static_cast<short>(incomingWeight(points[x], progressStep)),
+                static_cast<short>(incomingWeight(points[x + 1], progressStep)),
+                static_cast<short>(incomingWeight(points[x + 2], progressStep)),
+                static_cast<short>(incomingWeight(points[x + 3], progressStep)), 0, 0, 0, 0);
+        const __m128i pairs = _mm_unpacklo_epi16(weights, weights);
         const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x) * 4;
         mixFourPixels(from + offset, to + offset, out + offset, _mm_unpacklo_epi32(pairs, pairs),
             _mm_unpackhi_epi32(pairs, pairs));
     }
 #endif
     for (; x < width; ++x) {
-        const int weight = std::clamp(threshold - levels[x], 0, rampLevels) << weightShift;
         const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x) * 4;
-        mixPixel(from + offset, to + offset, out + offset, weight);
+        mixPixel(from + offset, to + offset, out + offset, incomingWeight(points[x], progressStep));
     }
 }
 
@@ -207,9 +223,18 @@ void runRows(RowPool* pool, int rows, const std::function<void(int, int)>& work)
 
 } // namespace
 
-int mapThreshold(double progress, int rampLevels)
+void copyPicture(ConstPixelRows from, PixelRows out, int width, int height, RowPool* pool)
 {
-    return static_cast<int>(std::lround(clampedProgress(progress) * (255 + rampLevels)));
+    if (from.bits == out.bits && from.bytesPerLine == out.bytesPerLine) {
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    runRows(pool, height, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::memmove(
+                out.bits + y * out.bytesPerLine, from.bits + y * from.bytesPerLine, rowBytes);
+        }
+    });
 }
 
 int crossFadeWeight(double progress)
@@ -220,16 +245,17 @@ int crossFadeWeight(double progress)
 void blendWithMap(ConstPixelRows from, ConstPixelRows to, PixelRows out, const TransitionMap& map,
     double progress, RowPool* pool)
 {
-    const int rampLevels = std::clamp(
-        static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(map.rampLevels, 1)))), 1,
-        kFullWeight);
-    const int weightShift = std::countr_zero(static_cast<unsigned>(kFullWeight / rampLevels));
-    const int threshold = mapThreshold(progress, rampLevels);
+    const int step = progressStep(progress);
+    // Every pixel's ramp lies inside the transition's, so the ends are the pictures
+    // themselves, byte for byte.
+    if (step == 0 || step == kProgressSteps) {
+        copyPicture(step == 0 ? from : to, out, map.width, map.height, pool);
+        return;
+    }
     runRows(pool, map.height, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             blendMapRow(from.bits + y * from.bytesPerLine, to.bits + y * to.bytesPerLine,
-                out.bits + y * out.bytesPerLine, map.row(y), map.width, threshold, rampLevels,
-                weightShift);
+                out.bits + y * out.bytesPerLine, map.row(y), map.width, step);
         }
     });
 }

@@ -20,16 +20,18 @@ struct PixelRows {
     std::ptrdiff_t bytesPerLine = 0;
 };
 
-// The weight of the incoming picture, 0..256, where a pixel's level meets the threshold
-// that mapThreshold gives for a progress. Progress 0 gives weight 0 everywhere and
-// progress 1 weight 256 everywhere, so the ends are exactly the two pictures.
-[[nodiscard]] int mapThreshold(double progress, int rampLevels);
+// The weight of the incoming picture, 0..256, in a cross-fade at a progress 0..1.
 [[nodiscard]] int crossFadeWeight(double progress);
 
 // out = the outgoing picture where the wipe has not arrived, the incoming one where it
-// has, blended across the map's edge ramp. Sizes are the map's. out may be from or to.
+// has, mixed across each pixel's crossing (see TransitionMap). Progress 0 and 1 give the
+// two pictures byte for byte. Sizes are the map's. out may be from or to.
 void blendWithMap(ConstPixelRows from, ConstPixelRows to, PixelRows out, const TransitionMap& map,
     double progress, RowPool* pool = nullptr);
+
+// out = from, row by row; out may be from.
+void copyPicture(
+    ConstPixelRows from, PixelRows out, int width, int height, RowPool* pool = nullptr);
 
 // out = a uniform mix of the two pictures.
 void crossFade(ConstPixelRows from, ConstPixelRows to, PixelRows out, int width, int height,

@@ -1,9 +1,14 @@
 // Edges that sweep round a pivot: clock hands, pinwheels, fans, sweeps from an edge or a
-// corner, saloon doors and windshield wipers. Angles are measured in pixels, so a hand
-// turns at an even speed whatever the frame's shape.
+// corner, saloon doors and windshield wipers. Every one of them is a few hands, each with
+// its pivot, its starting direction and its way of turning; a pixel switches when the
+// first hand that works on it reaches it. Angles are measured in pixels, so a hand turns
+// at an even speed whatever the frame's shape.
 #include "moviebuild/transitions/WipeShape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace transitions {
 
@@ -16,7 +21,15 @@ constexpr float kSix = kPi;
 constexpr float kNine = 3 * kPi / 2;
 constexpr float kFullTurn = 2 * kPi;
 
-enum class Turn { Clockwise, CounterClockwise };
+enum class Turn {
+    Clockwise,
+    CounterClockwise,
+    BothWays, // a fan: two edges open away from the starting direction
+};
+
+// The part of the frame a hand works on; the windshield wipers and the split fans give
+// each half of the frame its own hand.
+enum class Part { Whole, TopHalf, BottomHalf, LeftHalf, RightHalf };
 
 struct Pivot {
     float u = 0.5f;
@@ -32,205 +45,173 @@ constexpr Pivot kTopLeft { 0, 0 };
 constexpr Pivot kTopRight { 1, 0 };
 constexpr Pivot kBottomLeft { 0, 1 };
 constexpr Pivot kBottomRight { 1, 1 };
+constexpr Pivot kTopHalfCentre { 0.5f, 0.25f };
+constexpr Pivot kBottomHalfCentre { 0.5f, 0.75f };
+constexpr Pivot kLeftHalfCentre { 0.25f, 0.5f };
+constexpr Pivot kRightHalfCentre { 0.75f, 0.5f };
 
-float wrapped(float angle)
-{
-    angle = std::fmod(angle, kFullTurn);
-    return angle < 0 ? angle + kFullTurn : angle;
-}
-
-class Sweeps {
-public:
-    explicit Sweeps(FrameSize frame)
-        : frame_(frame)
-    { }
-
-    // The clock direction of (u, v) seen from the pivot.
-    [[nodiscard]] float direction(Pivot pivot, float u, float v) const
-    {
-        const float dx = (u - pivot.u) * frame_.width;
-        const float dy = (v - pivot.v) * frame_.height;
-        return wrapped(std::atan2(dx, -dy));
-    }
-
-    // How far a hand starting at the clock direction start has turned when it reaches (u, v).
-    [[nodiscard]] float swept(Pivot pivot, float start, Turn turn, float u, float v) const
-    {
-        const float to = direction(pivot, u, v);
-        return turn == Turn::Clockwise ? wrapped(to - start) : wrapped(start - to);
-    }
-
-    // How far two hands opening both ways from the axis have turned when one reaches (u, v).
-    [[nodiscard]] float fan(Pivot pivot, float axis, float u, float v) const
-    {
-        const float apart = wrapped(direction(pivot, u, v) - axis);
-        return std::min(apart, kFullTurn - apart);
-    }
-
-private:
-    FrameSize frame_;
+struct Hand {
+    Pivot pivot;
+    float start = kTwelve;
+    Turn turn = Turn::Clockwise;
+    Part part = Part::Whole;
 };
 
-std::function<float(float, float)> radialOrder(int code, const Sweeps& s)
+struct RadialWipe {
+    int code = 0;
+    std::vector<Hand> hands;
+};
+
+constexpr Turn cw = Turn::Clockwise;
+constexpr Turn ccw = Turn::CounterClockwise;
+constexpr Turn fan = Turn::BothWays;
+
+const std::vector<RadialWipe>& radialWipes()
 {
-    constexpr Turn cw = Turn::Clockwise;
-    constexpr Turn ccw = Turn::CounterClockwise;
-    switch (code) {
-    // One clock hand round the centre.
-    case 201:
-        return [s](float u, float v) { return s.swept(kCentre, kTwelve, cw, u, v); };
-    case 202:
-        return [s](float u, float v) { return s.swept(kCentre, kThree, cw, u, v); };
-    case 203:
-        return [s](float u, float v) { return s.swept(kCentre, kSix, cw, u, v); };
-    case 204:
-        return [s](float u, float v) { return s.swept(kCentre, kNine, cw, u, v); };
-    // Pinwheels: two or four hands at once.
-    case 205:
-        return
-            [s](float u, float v) { return std::fmod(s.swept(kCentre, kTwelve, cw, u, v), kPi); };
-    case 206:
-        return [s](float u, float v) { return std::fmod(s.swept(kCentre, kThree, cw, u, v), kPi); };
-    case 207:
-        return [s](float u, float v) {
-            return std::fmod(s.swept(kCentre, kTwelve, cw, u, v), kPi / 2);
-        };
-    // Fans opening round the centre, from one or two directions.
-    case 211:
-        return [s](float u, float v) { return s.fan(kCentre, kTwelve, u, v); };
-    case 212:
-        return [s](float u, float v) { return s.fan(kCentre, kThree, u, v); };
-    case 213:
-        return [s](float u, float v) {
-            return std::min(s.fan(kCentre, kTwelve, u, v), s.fan(kCentre, kSix, u, v));
-        };
-    case 214:
-        return [s](float u, float v) {
-            return std::min(s.fan(kCentre, kThree, u, v), s.fan(kCentre, kNine, u, v));
-        };
-    // One hand pivoting on the middle of an edge, sweeping half a turn.
-    case 221:
-        return [s](float u, float v) { return s.swept(kTopMiddle, kThree, cw, u, v); };
-    case 222:
-        return [s](float u, float v) { return s.swept(kRightMiddle, kSix, cw, u, v); };
-    case 223:
-        return [s](float u, float v) { return s.swept(kBottomMiddle, kNine, cw, u, v); };
-    case 224:
-        return [s](float u, float v) { return s.swept(kLeftMiddle, kTwelve, cw, u, v); };
-    // Two hands on the middles of opposite edges.
-    case 225:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kTopMiddle, kThree, cw, u, v), s.swept(kBottomMiddle, kNine, cw, u, v));
-        };
-    case 226:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kLeftMiddle, kTwelve, cw, u, v), s.swept(kRightMiddle, kSix, cw, u, v));
-        };
-    case 227:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kTopMiddle, kThree, cw, u, v), s.swept(kBottomMiddle, kThree, ccw, u, v));
-        };
-    case 228:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kLeftMiddle, kTwelve, cw, u, v), s.swept(kRightMiddle, kTwelve, ccw, u, v));
-        };
-    // A fan opening from the middle of an edge, in one half or in both.
-    case 231:
-        return [s](float u, float v) { return s.fan(kTopMiddle, kSix, u, v); };
-    case 232:
-        return [s](float u, float v) { return s.fan(kRightMiddle, kNine, u, v); };
-    case 233:
-        return [s](float u, float v) { return s.fan(kBottomMiddle, kTwelve, u, v); };
-    case 234:
-        return [s](float u, float v) { return s.fan(kLeftMiddle, kThree, u, v); };
-    case 235:
-        return [s](float u, float v) {
-            return v < 0.5f ? s.fan(kTopMiddle, kSix, u, v) : s.fan(kBottomMiddle, kTwelve, u, v);
-        };
-    case 236:
-        return [s](float u, float v) {
-            return u < 0.5f ? s.fan(kLeftMiddle, kThree, u, v) : s.fan(kRightMiddle, kNine, u, v);
-        };
-    // One hand pivoting on a corner, a quarter turn along the frame.
-    case 241:
-        return [s](float u, float v) { return s.swept(kTopLeft, kThree, cw, u, v); };
-    case 242:
-        return [s](float u, float v) { return s.swept(kBottomLeft, kThree, ccw, u, v); };
-    case 243:
-        return [s](float u, float v) { return s.swept(kBottomRight, kNine, cw, u, v); };
-    case 244:
-        return [s](float u, float v) { return s.swept(kTopRight, kNine, ccw, u, v); };
-    // Two hands on opposite corners turning the same way.
-    case 245:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kTopLeft, kThree, cw, u, v), s.swept(kBottomRight, kNine, cw, u, v));
-        };
-    case 246:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kBottomLeft, kThree, ccw, u, v), s.swept(kTopRight, kNine, ccw, u, v));
-        };
-    // Saloon doors: hands on the two corners of one edge swing away from it.
-    case 251:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kTopLeft, kThree, cw, u, v), s.swept(kTopRight, kNine, ccw, u, v));
-        };
-    case 252:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kTopLeft, kSix, ccw, u, v), s.swept(kBottomLeft, kTwelve, cw, u, v));
-        };
-    case 253:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kBottomLeft, kThree, ccw, u, v), s.swept(kBottomRight, kNine, cw, u, v));
-        };
-    case 254:
-        return [s](float u, float v) {
-            return std::min(
-                s.swept(kTopRight, kSix, cw, u, v), s.swept(kBottomRight, kTwelve, ccw, u, v));
-        };
-    // Windshield wipers: each half of the frame has its own pivot at its centre.
-    case 261:
-        return [s](float u, float v) {
-            return v < 0.5f ? s.swept({ 0.5f, 0.25f }, kThree, ccw, u, v)
-                            : s.swept({ 0.5f, 0.75f }, kThree, cw, u, v);
-        };
-    case 262:
-        return [s](float u, float v) {
-            return u < 0.5f ? s.swept({ 0.25f, 0.5f }, kTwelve, ccw, u, v)
-                            : s.swept({ 0.75f, 0.5f }, kTwelve, cw, u, v);
-        };
-    case 263:
-        return [s](float u, float v) {
-            return v < 0.5f ? s.fan({ 0.5f, 0.25f }, kTwelve, u, v)
-                            : s.fan({ 0.5f, 0.75f }, kSix, u, v);
-        };
-    case 264:
-        return [s](float u, float v) {
-            return u < 0.5f ? s.fan({ 0.25f, 0.5f }, kNine, u, v)
-                            : s.fan({ 0.75f, 0.5f }, kThree, u, v);
-        };
-    default:
-        return nullptr;
+    static const std::vector<RadialWipe> table {
+        // One clock hand round the centre.
+        { 201, { { kCentre, kTwelve, cw } } },
+        { 202, { { kCentre, kThree, cw } } },
+        { 203, { { kCentre, kSix, cw } } },
+        { 204, { { kCentre, kNine, cw } } },
+        // Pinwheels: two or four hands on the centre, each sweeping its share of the turn.
+        { 205, { { kCentre, kTwelve, cw }, { kCentre, kSix, cw } } },
+        { 206, { { kCentre, kThree, cw }, { kCentre, kNine, cw } } },
+        { 207,
+            { { kCentre, kTwelve, cw }, { kCentre, kThree, cw }, { kCentre, kSix, cw },
+                { kCentre, kNine, cw } } },
+        // Fans opening round the centre, from one direction or two opposite ones.
+        { 211, { { kCentre, kTwelve, fan } } },
+        { 212, { { kCentre, kThree, fan } } },
+        { 213, { { kCentre, kTwelve, fan }, { kCentre, kSix, fan } } },
+        { 214, { { kCentre, kThree, fan }, { kCentre, kNine, fan } } },
+        // One hand on the middle of an edge, sweeping half a turn from along that edge.
+        { 221, { { kTopMiddle, kThree, cw } } },
+        { 222, { { kRightMiddle, kSix, cw } } },
+        { 223, { { kBottomMiddle, kNine, cw } } },
+        { 224, { { kLeftMiddle, kTwelve, cw } } },
+        // Hands on the middles of two opposite edges, turning the same way or opposite ways.
+        { 225, { { kTopMiddle, kThree, cw }, { kBottomMiddle, kNine, cw } } },
+        { 226, { { kLeftMiddle, kTwelve, cw }, { kRightMiddle, kSix, cw } } },
+        { 227, { { kTopMiddle, kThree, cw }, { kBottomMiddle, kThree, ccw } } },
+        { 228, { { kLeftMiddle, kTwelve, cw }, { kRightMiddle, kTwelve, ccw } } },
+        // A fan opening from the middle of an edge, or from two opposite ones, each filling
+        // its own half.
+        { 231, { { kTopMiddle, kSix, fan } } },
+        { 232, { { kRightMiddle, kNine, fan } } },
+        { 233, { { kBottomMiddle, kTwelve, fan } } },
+        { 234, { { kLeftMiddle, kThree, fan } } },
+        { 235,
+            { { kTopMiddle, kSix, fan, Part::TopHalf },
+                { kBottomMiddle, kTwelve, fan, Part::BottomHalf } } },
+        { 236,
+            { { kLeftMiddle, kThree, fan, Part::LeftHalf },
+                { kRightMiddle, kNine, fan, Part::RightHalf } } },
+        // One hand on a corner, a quarter turn from along one edge to along the other.
+        { 241, { { kTopLeft, kThree, cw } } },
+        { 242, { { kBottomLeft, kThree, ccw } } },
+        { 243, { { kBottomRight, kNine, cw } } },
+        { 244, { { kTopRight, kNine, ccw } } },
+        // Hands on two opposite corners turning the same way.
+        { 245, { { kTopLeft, kThree, cw }, { kBottomRight, kNine, cw } } },
+        { 246, { { kBottomLeft, kThree, ccw }, { kTopRight, kNine, ccw } } },
+        // Saloon doors: hands on the two corners of one edge swing away from it.
+        { 251, { { kTopLeft, kThree, cw }, { kTopRight, kNine, ccw } } },
+        { 252, { { kTopLeft, kSix, ccw }, { kBottomLeft, kTwelve, cw } } },
+        { 253, { { kBottomLeft, kThree, ccw }, { kBottomRight, kNine, cw } } },
+        { 254, { { kTopRight, kSix, cw }, { kBottomRight, kTwelve, ccw } } },
+        // Windshield wipers: each half of the frame has a hand pivoted at its centre. The two
+        // start on the centre line pointing at each other and turn outwards, so the
+        // incoming picture opens from the middle of the named side.
+        { 261,
+            { { kTopHalfCentre, kSix, ccw, Part::TopHalf },
+                { kBottomHalfCentre, kTwelve, cw, Part::BottomHalf } } },
+        { 262,
+            { { kLeftHalfCentre, kThree, ccw, Part::LeftHalf },
+                { kRightHalfCentre, kNine, cw, Part::RightHalf } } },
+        { 263,
+            { { kTopHalfCentre, kTwelve, fan, Part::TopHalf },
+                { kBottomHalfCentre, kSix, fan, Part::BottomHalf } } },
+        { 264,
+            { { kLeftHalfCentre, kNine, fan, Part::LeftHalf },
+                { kRightHalfCentre, kThree, fan, Part::RightHalf } } },
+    };
+    return table;
+}
+
+// An angle of less than a turn either way, as 0..2pi.
+float wrapped(float angle)
+{
+    return angle < 0 ? angle + kFullTurn : (angle >= kFullTurn ? angle - kFullTurn : angle);
+}
+
+bool worksOn(Part part, float u, float v)
+{
+    switch (part) {
+    case Part::TopHalf:
+        return v < 0.5f;
+    case Part::BottomHalf:
+        return v >= 0.5f;
+    case Part::LeftHalf:
+        return u < 0.5f;
+    case Part::RightHalf:
+        return u >= 0.5f;
+    case Part::Whole:
+        break;
     }
+    return true;
+}
+
+// The clock direction of (u, v) seen from a pivot, in a frame of the given size.
+float directionFrom(Pivot pivot, FrameSize frame, float u, float v)
+{
+    const float dx = (u - pivot.u) * frame.width;
+    const float dy = (v - pivot.v) * frame.height;
+    return wrapped(std::atan2(dx, -dy));
+}
+
+// How far a hand has turned when it reaches the direction.
+float turnedTo(const Hand& hand, float direction)
+{
+    switch (hand.turn) {
+    case Turn::Clockwise:
+        return wrapped(direction - hand.start);
+    case Turn::CounterClockwise:
+        return wrapped(hand.start - direction);
+    case Turn::BothWays:
+        break;
+    }
+    const float apart = wrapped(direction - hand.start);
+    return std::min(apart, kFullTurn - apart);
 }
 
 } // namespace
 
 std::optional<WipeShape> radialWipeShape(int code, FrameSize frame)
 {
-    auto order = radialOrder(code, Sweeps(frame));
-    if (!order) {
+    const auto& table = radialWipes();
+    const auto wipe = std::find_if(
+        table.begin(), table.end(), [code](const RadialWipe& w) { return w.code == code; });
+    if (wipe == table.end()) {
         return std::nullopt;
     }
-    return WipeShape { std::move(order), WipeEdge::Soft };
+    return WipeShape { [hands = wipe->hands, frame](float u, float v) {
+        float order = std::numeric_limits<float>::infinity();
+        // Hands on one pivot (the pinwheels) share the pixel's direction.
+        const Pivot* pivot = nullptr;
+        float direction = 0;
+        for (const Hand& hand : hands) {
+            if (!worksOn(hand.part, u, v)) {
+                continue;
+            }
+            if (pivot == nullptr || pivot->u != hand.pivot.u || pivot->v != hand.pivot.v) {
+                pivot = &hand.pivot;
+                direction = directionFrom(hand.pivot, frame, u, v);
+            }
+            order = std::min(order, turnedTo(hand, direction));
+        }
+        return order;
+    } };
 }
 
 } // namespace transitions

@@ -3,8 +3,6 @@
 #include "moviebuild/transitions/TransitionCodes.h"
 #include "moviebuild/transitions/WipeMapBuilder.h"
 
-#include <cstring>
-
 namespace transitions {
 
 namespace {
@@ -13,14 +11,6 @@ bool isBlendableFormat(QImage::Format format)
 {
     return format == QImage::Format_ARGB32 || format == QImage::Format_RGB32
         || format == QImage::Format_ARGB32_Premultiplied;
-}
-
-void copyRows(ConstPixelRows from, PixelRows out, QSize size)
-{
-    const std::size_t rowBytes = static_cast<std::size_t>(size.width()) * 4;
-    for (int y = 0; y < size.height(); ++y) {
-        std::memmove(out.bits + y * out.bytesPerLine, from.bits + y * from.bytesPerLine, rowBytes);
-    }
 }
 
 } // namespace
@@ -56,7 +46,7 @@ void TransitionEffect::compose(
         crossFade(from, to, out, size_.width(), size_.height(), progress, pool);
     } else {
         // No transition: the outgoing picture until the very end.
-        copyRows(progress >= 1.0 ? to : from, out, size_);
+        copyPicture(progress >= 1.0 ? to : from, out, size_.width(), size_.height(), pool);
     }
 }
 

@@ -1,24 +1,97 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace transitions {
 
-// A wipe made ready for one picture size: for each pixel a level 0..255, the progress
-// (level / 255) at which the pixel turns to the incoming picture. Each picture of the
-// transition is then one pass comparing the levels with the progress.
+// Progress counted in whole steps, 0 (the outgoing picture) to kProgressSteps (the incoming
+// one). Sixteen bits keep an edge's place to a fraction of a pixel on frames of up to 4096
+// pixels a side, where 256 levels would move it in jumps of many pixels.
+inline constexpr int kProgressSteps = 65535;
+
+// The incoming picture's weight in a mix, 0 to kFullWeight.
+inline constexpr int kFullWeight = 256;
+
+// One pixel of a map: the progress step at which the pixel is half way from the outgoing
+// to the incoming picture, and how many steps its crossing takes. A crossing spans the
+// same width in pixels everywhere, so it takes a few steps on a wide frame's bar and
+// thousands beside a clock's pivot; the slope is kept as a 12-bit mantissa over a power
+// of two so that one multiply and one shift give the weight at any of them.
+//
+// Bits 0-15: the middle step. Bits 16-26: the mantissa without its top bit. Bits 27-31:
+// the shift.
+using SwitchPoint = std::uint32_t;
+
+// middleStep is clamped to 0..kProgressSteps (NaN counts as 0); a crossing of no steps
+// switches at once. Called for every pixel of a map, so the slope's mantissa and exponent
+// are read straight from its float's bits.
+[[nodiscard]] inline SwitchPoint packSwitchPoint(float middleStep, float crossingSteps)
+{
+    constexpr int kMantissaBits = 11; // below the implicit top bit
+    constexpr int kHighestShift = 31;
+    const SwitchPoint middle = middleStep > 0
+        ? static_cast<SwitchPoint>(std::min(middleStep, float { kProgressSteps }) + 0.5f)
+        : 0;
+    // The weight gained per step; a crossing too short to hold switches at once (the
+    // largest mantissa, no shift).
+    const float slope = kFullWeight / crossingSteps;
+    if (!(crossingSteps > 0) || !(slope < float { (1 << (kMantissaBits + 1)) - 1 })) {
+        return middle | (0x7FFu << 16);
+    }
+    // slope = 1.fraction * 2^exponent: the mantissa keeps the fraction's top bits, rounded
+    // (a carry moves on into the exponent), and the shift is 11 - exponent.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(slope) + (1u << (22 - kMantissaBits));
+    const int shift = kMantissaBits - (static_cast<int>((bits >> 23) & 0xFFu) - 127);
+    if (shift > kHighestShift) {
+        // Slower than any ramp that can matter: it spans more than the whole transition.
+        return middle | (static_cast<SwitchPoint>(kHighestShift) << 27);
+    }
+    const std::uint32_t mantissa = (bits >> (23 - kMantissaBits)) & 0x7FFu;
+    return middle | (mantissa << 16) | (static_cast<SwitchPoint>(std::max(shift, 0)) << 27);
+}
+
+// The incoming weight of a pixel at a progress step: a straight ramp through half weight
+// at the middle step, held at 0 before the crossing and kFullWeight after it.
+[[nodiscard]] constexpr int incomingWeight(SwitchPoint point, int progressStep)
+{
+    const int middle = static_cast<int>(point & 0xFFFFu);
+    const int mantissa = static_cast<int>(((point >> 16) & 0x7FFu) | 0x800u);
+    const int shift = static_cast<int>(point >> 27);
+    // |step - middle| < 2^16 and the mantissa < 2^12: the product fits easily.
+    const int weight = kFullWeight / 2 + (((progressStep - middle) * mantissa) >> shift);
+    return weight < 0 ? 0 : (weight > kFullWeight ? kFullWeight : weight);
+}
+
+// The step of a progress 0..1; NaN counts as 0.
+[[nodiscard]] int progressStep(double progress);
+
+// A wipe made ready for one picture size: a switch point for every pixel, so that each
+// picture of the transition is one pass over the map and the two pictures. The points
+// start unset: the builder writes each once, and a large frame's map is not cleared first.
 struct TransitionMap {
+    TransitionMap() = default;
+    TransitionMap(int mapWidth, int mapHeight)
+        : width(mapWidth)
+        , height(mapHeight)
+        , points(std::make_unique_for_overwrite<SwitchPoint[]>(
+              static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight)))
+    { }
+
     int width = 0;
     int height = 0;
-    // How many levels the blended edge spans: 1 switches pixels whole, larger powers of
-    // two soften the edge.
-    int rampLevels = 1;
-    std::vector<std::uint8_t> levels; // row after row, width per row
+    std::unique_ptr<SwitchPoint[]> points; // row after row, width per row
 
-    [[nodiscard]] const std::uint8_t* row(int y) const
+    [[nodiscard]] SwitchPoint* row(int y)
     {
-        return levels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        return points.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    [[nodiscard]] const SwitchPoint* row(int y) const
+    {
+        return points.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     }
 };
 

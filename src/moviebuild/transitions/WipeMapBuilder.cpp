@@ -5,15 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace transitions {
 
 namespace {
 
-// A soft edge a few levels wide: wide enough to hide the steps of 256 levels, narrow
-// enough that shapes keep crisp outlines.
-constexpr int kSoftEdgeLevels = 2;
+// The width of a moving edge's blend, the same at every frame size: enough to smooth the
+// pixel steps of curves and diagonals, narrow enough to keep outlines crisp.
+constexpr float kCrossingPixels = 1.5f;
 
 std::optional<WipeShape> shapeOf(int code, FrameSize frame)
 {
@@ -38,6 +40,47 @@ void runRows(RowPool* pool, int rows, const std::function<void(int, int)>& work)
     }
 }
 
+// How fast the order changes from one pixel to the next along a line of orders: of the
+// differences to the two neighbours, the smaller. A pixel beside a seam, where the order
+// jumps (a clock's starting line, the border of two matrix cells), so takes the slope of
+// its own side.
+float slopeAlong(float before, float here, float after, bool hasBefore, bool hasAfter)
+{
+    if (hasBefore && hasAfter) {
+        const float back = here - before;
+        const float ahead = after - here;
+        return std::abs(back) < std::abs(ahead) ? back : ahead;
+    }
+    if (hasBefore) {
+        return here - before;
+    }
+    return hasAfter ? after - here : 0.0f;
+}
+
+// The orders of one row's pixel centres; a pixel the wipe never reaches is reached last.
+void orderRow(const WipeShape& shape, FrameSize frame, int y, float* row)
+{
+    const auto width = static_cast<int>(frame.width);
+    const float v = (static_cast<float>(y) + 0.5f) / frame.height;
+    for (int x = 0; x < width; ++x) {
+        const float order = shape.switchOrder((static_cast<float>(x) + 0.5f) / frame.width, v);
+        row[x] = std::isfinite(order) ? order : std::numeric_limits<float>::infinity();
+    }
+}
+
+// Rows are built in bands of this many, each band by one thread.
+constexpr int kBandRows = 16;
+
+struct Band {
+    int first = 0;
+    int end = 0;
+};
+
+Band bandOf(int band, int height)
+{
+    return { band * kBandRows, std::min(height, (band + 1) * kBandRows) };
+}
+
 } // namespace
 
 std::optional<TransitionMap> buildWipeMap(int wipeCode, QSize size, RowPool* pool)
@@ -52,50 +95,92 @@ std::optional<TransitionMap> buildWipeMap(int wipeCode, QSize size, RowPool* poo
     if (!shape) {
         return std::nullopt;
     }
+    const auto rowCount = static_cast<std::size_t>(width);
+    const std::size_t rowBytes = rowCount * sizeof(float);
+    const int bandCount = (height + kBandRows - 1) / kBandRows;
 
-    const std::size_t pixelCount
-        = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<float> orders(pixelCount);
-    std::vector<float> rowLowest(static_cast<std::size_t>(height));
-    std::vector<float> rowHighest(static_cast<std::size_t>(height));
-    runRows(pool, height, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const float v = (static_cast<float>(y) + 0.5f) / frame.height;
-            float* row
-                = orders.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-            float lowest = std::numeric_limits<float>::max();
-            float highest = std::numeric_limits<float>::lowest();
-            for (int x = 0; x < width; ++x) {
-                const float u = (static_cast<float>(x) + 0.5f) / frame.width;
-                float order = shape->switchOrder(u, v);
-                if (!std::isfinite(order)) {
-                    order = std::numeric_limits<float>::max();
+    // The map's own memory holds each pixel's order until its switch point replaces it: a
+    // second frame-sized buffer would cost more in fresh memory than the shapes do. Every
+    // band also keeps its first and last rows of orders aside, for the bands next to it.
+    TransitionMap map(width, height);
+    static_assert(sizeof(float) == sizeof(SwitchPoint));
+    std::vector<float> bandEdges(static_cast<std::size_t>(bandCount) * 2 * rowCount);
+    const auto bandEdge = [&](int band, bool last) {
+        return bandEdges.data() + (static_cast<std::size_t>(band) * 2 + (last ? 1 : 0)) * rowCount;
+    };
+    constexpr float kUnreached = std::numeric_limits<float>::infinity();
+    std::vector<float> bandLowest(static_cast<std::size_t>(bandCount), kUnreached);
+    std::vector<float> bandHighest(static_cast<std::size_t>(bandCount), -kUnreached);
+    runRows(pool, bandCount, [&](int firstBand, int endBand) {
+        std::vector<float> row(rowCount);
+        for (int band = firstBand; band < endBand; ++band) {
+            const Band rows = bandOf(band, height);
+            float& lowest = bandLowest[static_cast<std::size_t>(band)];
+            float& highest = bandHighest[static_cast<std::size_t>(band)];
+            for (int y = rows.first; y < rows.end; ++y) {
+                orderRow(*shape, frame, y, row.data());
+                for (const float order : row) {
+                    if (order != kUnreached) {
+                        lowest = std::min(lowest, order);
+                        highest = std::max(highest, order);
+                    }
                 }
-                row[x] = order;
-                lowest = std::min(lowest, order);
-                highest = std::max(highest, order);
+                std::memcpy(map.row(y), row.data(), rowBytes);
+                if (y == rows.first) {
+                    std::memcpy(bandEdge(band, false), row.data(), rowBytes);
+                }
+                if (y == rows.end - 1) {
+                    std::memcpy(bandEdge(band, true), row.data(), rowBytes);
+                }
             }
-            rowLowest[static_cast<std::size_t>(y)] = lowest;
-            rowHighest[static_cast<std::size_t>(y)] = highest;
         }
     });
 
-    const float lowest = *std::min_element(rowLowest.begin(), rowLowest.end());
-    const float highest = *std::max_element(rowHighest.begin(), rowHighest.end());
+    // The first pixel switches at progress 0 and the last at progress 1.
+    const float lowest = *std::min_element(bandLowest.begin(), bandLowest.end());
+    const float highest = *std::max_element(bandHighest.begin(), bandHighest.end());
     const float span = highest - lowest;
-    const float scale = span > 0 ? 255.0f / span : 0.0f;
+    const float stepsPerOrder = span > 0 && std::isfinite(span) ? kProgressSteps / span : 0.0f;
 
-    TransitionMap map;
-    map.width = width;
-    map.height = height;
-    map.rampLevels = shape->edge == WipeEdge::Soft ? kSoftEdgeLevels : 1;
-    map.levels.resize(pixelCount);
-    runRows(pool, height, [&](int first, int end) {
-        const std::size_t begin = static_cast<std::size_t>(first) * static_cast<std::size_t>(width);
-        const std::size_t stop = static_cast<std::size_t>(end) * static_cast<std::size_t>(width);
-        for (std::size_t i = begin; i < stop; ++i) {
-            const float level = std::clamp((orders[i] - lowest) * scale, 0.0f, 255.0f);
-            map.levels[i] = static_cast<std::uint8_t>(std::lround(level));
+    runRows(pool, bandCount, [&](int firstBand, int endBand) {
+        // The orders of the rows above, at and below the row in hand.
+        std::vector<float> orders(3 * rowCount);
+        for (int band = firstBand; band < endBand; ++band) {
+            const Band rows = bandOf(band, height);
+            float* above = orders.data();
+            float* here = above + rowCount;
+            float* below = here + rowCount;
+            if (band > 0) {
+                std::memcpy(above, bandEdge(band - 1, true), rowBytes);
+            }
+            std::memcpy(here, map.row(rows.first), rowBytes);
+            for (int y = rows.first; y < rows.end; ++y) {
+                const bool hasAbove = y > 0;
+                const bool hasBelow = y + 1 < height;
+                if (hasBelow) {
+                    // Within the band the next row still holds its orders; the next band's
+                    // first row may already hold switch points.
+                    std::memcpy(below,
+                        y + 1 < rows.end ? static_cast<const void*>(map.row(y + 1))
+                                         : bandEdge(band + 1, false),
+                        rowBytes);
+                }
+                SwitchPoint* points = map.row(y);
+                for (int x = 0; x < width; ++x) {
+                    const float order = here[x];
+                    const float across = slopeAlong(x > 0 ? here[x - 1] : order, order,
+                        x + 1 < width ? here[x + 1] : order, x > 0, x + 1 < width);
+                    const float down = slopeAlong(hasAbove ? above[x] : order, order,
+                        hasBelow ? below[x] : order, hasAbove, hasBelow);
+                    // Steps per pixel along the order's steepest way, so the crossing spans
+                    // the same pixels whichever way the edge runs.
+                    const float slope = std::sqrt(across * across + down * down) * stepsPerOrder;
+                    points[x] = packSwitchPoint(
+                        (order - lowest) * stepsPerOrder, kCrossingPixels * slope);
+                }
+                std::swap(above, here);
+                std::swap(here, below);
+            }
         }
     });
     return map;

@@ -6,25 +6,18 @@
 
 namespace transitions {
 
-// How sharp the moving edge of a wipe is drawn.
-enum class WipeEdge {
-    Soft, // a narrow blend across the edge
-    Hard, // cells of the matrix wipes switch whole
-};
-
 struct FrameSize {
     float width = 1;
     float height = 1;
 };
 
 // A wipe before it becomes a map: for a pixel centre at (u, v), both 0..1 across and
-// down the frame, a number that grows with the progress at which the pixel switches
-// to the incoming picture. Only the order matters: the map builder stretches the
-// numbers of the whole frame onto 0..1, so the first pixel switches at progress 0
-// and the last at progress 1.
+// down the frame, a number that grows in step with the progress at which the pixel
+// switches to the incoming picture. The map builder stretches the numbers of the whole
+// frame onto 0..1, so the first pixel switches at progress 0 and the last at progress 1,
+// and an edge moves as evenly as the numbers grow along its way.
 struct WipeShape {
     std::function<float(float u, float v)> switchOrder;
-    WipeEdge edge = WipeEdge::Soft;
 };
 
 // One function per family; each gives nothing for a code outside its family.
