@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "ScratchApp.h"
 #include "foundation/ConfigFolderScope.h"
 #include "foundation/FileReferences.h"
 #include "foundation/GlobalPreferences.h"
@@ -13,19 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The application object of a program that lives in a scratch folder, so that no
-// preferences file beside the real test program is ever looked at.
-class ScratchApp : public App {
-public:
-    explicit ScratchApp(QString folder)
-        : folder_(std::move(folder))
-    { }
-    [[nodiscard]] QString ProgramFolder() const override { return folder_; }
-
-private:
-    QString folder_;
-};
 
 class AppRecentFiles : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScratchApp.h"
 #include "app/App.h"
 #include "foundation/ConfigFolderScope.h"
 #include "foundation/GlobalMethodsState.h"
@@ -19,18 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-// The application object of a program whose support files are those of `folder`.
-class ScratchApp : public App {
-public:
-    explicit ScratchApp(QString folder)
-        : folder_(std::move(folder))
-    { }
-    [[nodiscard]] QString ProgramFolder() const override { return folder_; }
-
-private:
-    QString folder_;
-};
 
 // Records the message boxes of a run with what the run's last window would do at that
 // moment, and lets a test act while one is on screen.
