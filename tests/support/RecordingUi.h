@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/Beep.h"
+#include "foundation/ColorPicker.h"
 #include "foundation/FileDialogs.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QuitRequest.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
@@ -12,13 +14,16 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 // Stands in for the person at the screen while it lives: records every message box,
-// question, file dialog, beep and quit request, answers questions and dialogs from preset queues
-// (questions with the action button, dialogs with "cancelled" once a queue is empty),
+// question, file dialog, colour picker, beep and quit request, answers questions, dialogs and
+// pickers from preset queues (questions with the action button, dialogs and pickers with
+// "cancelled" once a queue is empty),
 // and puts the previous presenters back when it goes.
 class RecordingUi final : public MessagePresenter,
                           public FileDialogPresenter,
+                          public ColorPickerPresenter,
                           public BeepPlayer,
                           public QuitRequester {
 public:
@@ -33,6 +38,7 @@ public:
     RecordingUi()
         : previousMessages_(MessagePresenter::install(this))
         , previousDialogs_(FileDialogPresenter::install(this))
+        , previousColors_(ColorPickerPresenter::install(this))
         , previousBeep_(BeepPlayer::install(this))
         , previousQuit_(QuitRequester::install(this))
     { }
@@ -40,6 +46,7 @@ public:
     {
         MessagePresenter::install(previousMessages_);
         FileDialogPresenter::install(previousDialogs_);
+        ColorPickerPresenter::install(previousColors_);
         BeepPlayer::install(previousBeep_);
         QuitRequester::install(previousQuit_);
     }
@@ -51,6 +58,11 @@ public:
     QList<MessageQuestion> questions;
     QList<QWidget*> questionWindows;
     QList<FileDialogRequest> fileDialogs;
+    struct ColorRequest {
+        QColor start;
+        QString prompt;
+    };
+    QList<ColorRequest> colorRequests;
     int beeps = 0;
     int quitRequests = 0;
 
@@ -58,6 +70,8 @@ public:
     // dialogs as cancelled.
     std::deque<MessageButton> questionAnswers;
     std::deque<QFileInfo> fileAnswers;
+    // Colour pickers: a colour confirms it, nullopt cancels.
+    std::deque<std::optional<QColor>> colorAnswers;
     // Runs while each file dialog is open, before it is answered (a test closes a
     // window there, as a person could).
     std::function<void()> whileFileDialogOpen;
@@ -100,6 +114,12 @@ public:
         return pop(fileAnswers, QFileInfo());
     }
 
+    std::optional<QColor> pickColor(const QColor& start, const QString& prompt) override
+    {
+        colorRequests.append({ start, prompt });
+        return pop(colorAnswers, std::optional<QColor>());
+    }
+
     void beep() override { ++beeps; }
 
     void requestQuit() override { ++quitRequests; }
@@ -117,6 +137,7 @@ private:
 
     MessagePresenter* previousMessages_;
     FileDialogPresenter* previousDialogs_;
+    ColorPickerPresenter* previousColors_;
     BeepPlayer* previousBeep_;
     QuitRequester* previousQuit_;
 };
