@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -236,6 +237,25 @@ public:
     // build settings sheet.
     void ToolbarHandleClick(const QString& identifier);
 
+    // ---- Slide actions menu (wndMainSlideActions.cpp) ----
+
+    // Builds the slide actions menu for the current selection, pops it up with its
+    // top-left corner at the global point and runs the chosen item.
+    virtual void ShowSlideActionsMenu(qint32 x, qint32 y);
+    // Runs a command of that menu: its tag's first field, the value of its second, and
+    // the chosen item's caption (which tells apart the items that share a tag).
+    void RunSlideAction(const QString& command, const QString& value, const QString& caption);
+
+    // ---- Slide commands (wndMainSlideOperations.cpp) ----
+
+    // Each acts on the selected rows and does nothing while none is selected. Delete
+    // asks first (wMsg is set while it asks); duplicate appends copies with new IDs at
+    // the end; rotate turns each slide a quarter turn from its own angle.
+    void PerformDeleteSelected();
+    void PerformDuplicateSelected();
+    void PerformRotateCCW();
+    void PerformRotateCW();
+
     // The frame of the slide with that unique ID at that size; none when it cannot be
     // rendered or no slide has the ID.
     [[nodiscard]] std::optional<QImage> PrepareFrame(
@@ -354,6 +374,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Slide actions menu and slide commands.
+    void BuildSlideActionsMenu(QMenu& base) const;
+    // Writes one property of every selected row's slide, then repaints the list, reloads
+    // the editors when the current row was written, and marks the project modified.
+    void BulkEditSelected(const std::function<void(QRLSlide&)>& write);
+    // A value sheet over the window; the edit follows once it closes with a value.
+    void AskSlideDurationOfSelected();
+    void AskTransitionDurationOfSelected();
+    void EditTitleOfSelected(const QString& command, const QString& caption);
+    void rotateSelected(std::int32_t degrees);
+
     // Asks for the compression and the destination and starts the build thread.
     void BuildSlideshow();
     // Opens a build settings sheet over the window and returns at once.

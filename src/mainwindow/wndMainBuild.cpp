@@ -6,6 +6,7 @@
 #include "foundation/FileReferences.h"
 #include "foundation/MessageBox.h"
 #include "foundation/myFileTypes.h"
+#include "mainwindow/BulkEditSheet.h"
 #include "moviebuild/FrameRenderer.h"
 #include "moviebuild/SlideshowBuild.h"
 #include "moviebuild/ThreadBuildSlideshow.h"
@@ -153,5 +154,6 @@ bool wndMain::CancelClose()
     }
     wndErrors::CloseAllFor(this);
     wndBuildSettings::CloseAllFor(this);
+    BulkEditSheet::CloseAllFor(this);
     return false;
 }

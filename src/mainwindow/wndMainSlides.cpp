@@ -191,11 +191,6 @@ bool wndMain::lstSlides_CellTextPaint(
     return true;
 }
 
-bool wndMain::lstSlides_KeyDown(const QString& /*key*/)
-{
-    return false;
-}
-
 void wndMain::lstSlides_Change()
 {
     if (listChangeHeld_) {
@@ -203,17 +198,6 @@ void wndMain::lstSlides_Change()
     }
     PerformSelectionChange();
 }
-
-bool wndMain::lstSlides_ConstructContextualMenu(QMenu* /*base*/, qint32 /*x*/, qint32 /*y*/)
-{
-    return false;
-}
-
-void wndMain::cvsBarAdd_Action(qint32 /*x*/, qint32 /*y*/) { }
-
-void wndMain::cvsBarRemove_Action(qint32 /*x*/, qint32 /*y*/) { }
-
-void wndMain::cvsBarAction_Action(qint32 /*x*/, qint32 /*y*/) { }
 
 void wndMain::cvsSlideRotateCCW_Action(qint32 /*x*/, qint32 /*y*/) { }
 

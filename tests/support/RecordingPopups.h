@@ -5,20 +5,25 @@
 #include <QAction>
 #include <QList>
 #include <QMenu>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 
 // Stands in for the person choosing from contextual menus while it lives: records
 // every menu shown (its items in order, a submenu's items right after the submenu's
-// own item) and chooses the next caption of its queue, or nothing once the queue is
-// empty. A caption is chosen even when its item is disabled, so a test can check that
-// the command refuses on its own.
+// own item) and where, and chooses the next caption of its queue, or nothing once the
+// queue is empty. A caption is the first item of that text anywhere in the menu, or a
+// path of captions joined by " > " ("Slide Title > Text Style > Bold > No"). A caption
+// is chosen even when its item is disabled, so a test can check that the command
+// refuses on its own.
 class RecordingPopups final : public PopupMenuPresenter {
 public:
     struct Item {
         QString caption;
         bool enabled = false;
+        bool checked = false;
     };
 
     RecordingPopups()
@@ -29,19 +34,22 @@ public:
     RecordingPopups& operator=(const RecordingPopups&) = delete;
 
     QList<QList<Item>> menus;
+    QList<QPoint> positions;
     std::deque<QString> choices;
 
-    QAction* popUp(QMenu& menu, const QPoint& /*globalPosition*/) override
+    QAction* popUp(QMenu& menu, const QPoint& globalPosition) override
     {
         QList<Item> items;
         record(menu, items);
         menus.append(items);
+        positions.append(globalPosition);
         if (choices.empty()) {
             return nullptr;
         }
         const QString caption = choices.front();
         choices.pop_front();
-        return find(menu, caption);
+        const QStringList path = caption.split(QStringLiteral(" > "));
+        return path.size() > 1 ? findPath(menu, path) : find(menu, caption);
     }
 
     // Whether the item of that caption was enabled in the last menu shown.
@@ -63,7 +71,7 @@ private:
     {
         for (QAction* action : menu.actions()) {
             items.append({ action->isSeparator() ? QStringLiteral("-") : action->text(),
-                action->isEnabled() });
+                action->isEnabled(), action->isChecked() });
             if (action->menu() != nullptr) {
                 record(*action->menu(), items);
             }
@@ -80,6 +88,31 @@ private:
                 if (QAction* inner = find(*action->menu(), caption)) {
                     return inner;
                 }
+            }
+        }
+        return nullptr;
+    }
+
+    static QAction* findPath(const QMenu& menu, const QStringList& path)
+    {
+        const QMenu* level = &menu;
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            QAction* next = nullptr;
+            for (QAction* action : level->actions()) {
+                if (action->text() == path[i]) {
+                    next = action;
+                    break;
+                }
+            }
+            if (next == nullptr) {
+                return nullptr;
+            }
+            if (i + 1 == path.size()) {
+                return next->menu() == nullptr ? next : nullptr;
+            }
+            level = next->menu();
+            if (level == nullptr) {
+                return nullptr;
             }
         }
         return nullptr;
