@@ -286,6 +286,29 @@ TEST(TransitionEffects, EveryWipeOnTheWayHasTheShapeItsNameSays)
     }
 }
 
+TEST(TransitionEffects, TheKeyholeGrowsAtTheIrisesPace)
+{
+    // At a quarter of the way the other irises show a tenth to a quarter of the incoming
+    // picture; a keyhole that shot up the frame's height and then spent most of its time
+    // on the bottom corners showed two fifths.
+    for (const QSize size : { QSize(1920, 1080), QSize(320, 240) }) {
+        const auto effect = TransitionEffect::prepare(131, size);
+        ASSERT_TRUE(effect.has_value());
+        const QImage picture
+            = effect->picture(solid(size, qRgb(0, 0, 0)), solid(size, qRgb(255, 255, 255)), 0.25);
+        double shown = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                shown += qGreen(line[x]) / 255.0;
+            }
+        }
+        const double share = shown / (size.width() * size.height());
+        EXPECT_GE(share, 0.10) << size.width() << "x" << size.height();
+        EXPECT_LE(share, 0.25) << size.width() << "x" << size.height();
+    }
+}
+
 TEST(TransitionEffects, CrossFadeMixesEveryPixelEvenly)
 {
     const QSize size(9, 5);

@@ -102,11 +102,14 @@ float roundRectGauge(Point2 p, float halfWidth, float halfHeight, float cornerRa
     return std::min({ wide, tall, corner });
 }
 
+// A round head over a stem that widens downwards. It grows from just below the head's
+// centre, so the head fills most of the frame and reaches the corners last, at an even
+// pace like the circle's, while the stem shows below it.
 float keyholeGauge(Point2 p)
 {
     static const StarPolygonGauge stem(
-        { { -0.16f, 0.2f }, { -0.38f, -0.95f }, { 0.38f, -0.95f }, { 0.16f, 0.2f } });
-    return std::min(discGauge(p, { 0, 0.35f }, 0.45f), stem(p));
+        { { -0.18f, 0.05f }, { -0.4f, -1.2f }, { 0.4f, -1.2f }, { 0.18f, 0.05f } });
+    return std::min(discGauge(p, { 0, 0.05f }, 0.5f), stem(p));
 }
 
 PlaceGauge irisGauge(int code)
