@@ -4,6 +4,7 @@
 #include "foundation/GlobalPreferences.h"
 #include "platform/system/CrashReportAgent.h"
 #include "platform/system/DebugLog.h"
+#include "services/VendorAddresses.h"
 
 namespace GlobalMethods {
 
@@ -31,9 +32,8 @@ void InstallCrashReportAgent(System::CrashReportAgent& agent)
     if (agent.InstalledVersion() > 0 && agent.IsMatchSpecifierRegistered(identifier) == 0) {
         const std::int32_t result
             = agent.RegisterMatchSpecifier(identifier, QStringLiteral("Tavrel Software"),
-                ApplicationIdentity::vendorAddress(
-                    QStringLiteral("/support/autocrashreporter.php?method=scr")),
-                QString(), QString());
+                VendorAddresses::crashReportAgentPage().toString(QUrl::FullyEncoded), QString(),
+                QString());
         if (result != 0) {
             System::DebugLog(QStringLiteral("Register SCR failed for ") + identifier
                 + QStringLiteral(" (Error Code: ") + QString::number(result) + QLatin1Char(')'));
