@@ -1,6 +1,8 @@
 #include "mainwindow/MouseDownPopupMenu.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 void MouseDownPopupMenu::mousePressEvent(QMouseEvent* event)
 {
@@ -11,5 +13,35 @@ void MouseDownPopupMenu::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+    if (displayOnly_) {
+        event->accept();
+        return;
+    }
     QComboBox::mousePressEvent(event);
+}
+
+void MouseDownPopupMenu::keyPressEvent(QKeyEvent* event)
+{
+    if (displayOnly_) {
+        // Left to the window: focus keys and shortcuts still work.
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void MouseDownPopupMenu::wheelEvent(QWheelEvent* event)
+{
+    if (displayOnly_) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void MouseDownPopupMenu::showPopup()
+{
+    if (!displayOnly_) {
+        QComboBox::showPopup();
+    }
 }

@@ -259,6 +259,7 @@ void wndMain::createEffectPage()
     info(11, "Transition:", QRect(263, 93, 74, 16), 0);
     c_.popSlideTransition = makePopup<MouseDownPopupMenu>(effect, {});
     place(c_.popSlideTransition, "popSlideTransition", QRect(345, 91, 243, 20), 1);
+    c_.popSlideTransition->SetDisplayOnly(true);
     c_.popSlideTransition->SetMouseDownHandler(
         [this](qint32 x, qint32 y) { return popSlideTransition_MouseDown(x, y); });
     info(12, "Duration:", QRect(263, 125, 74, 16), 2);
