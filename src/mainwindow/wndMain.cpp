@@ -22,10 +22,18 @@ wndMain::wndMain(QWidget* parent)
     openControls();
 }
 
-wndMain::~wndMain() = default;
+wndMain::~wndMain()
+{
+    // Before the window's parts go: the workers report to them until they are stopped.
+    stopTransitionPreview();
+    stopSlideSoundTest();
+}
 
 void wndMain::Close()
 {
+    // The editors' workers end with the window; an unfinished preview's file goes.
+    stopTransitionPreview();
+    stopSlideSoundTest();
     ToolbarControl()->Event_Close();
 }
 

@@ -5,6 +5,7 @@
 #include "moviebuild/wndBuildSettings.h"
 #include "moviebuild/wndProgress.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFileInfo>
 #include <QImage>
@@ -39,8 +40,10 @@ class QStackedWidget;
 class RotateCanvas;
 class SegmentedControl;
 class SlideListBox;
+class SoundTestConversion;
 class ThreadBuildSlideshow;
 class ThreadTVQ;
+class ThreadTransitionPreview;
 class TimeField;
 class UtilityButton;
 class UtilityButtonBar;
@@ -50,6 +53,11 @@ class VLToolbarEndcap;
 class VLToolbarFlexibleSpace;
 class VLToolbarItem;
 class VLToolbarSeparator;
+
+namespace media {
+class AudioExporterRegistry;
+class AudioSettingsPrompt;
+} // namespace media
 
 // The project window: one per open project. It owns the project (settings,
 // slides, slide order and ID counter), reached through project(); saving and
@@ -321,8 +329,14 @@ public:
     void cvsSlideRotateCCW_Action(qint32 x, qint32 y);
     void cvsSlideRotateCW_Action(qint32 x, qint32 y);
 
-    // ---- Editors (wndMainEditors.cpp) ----
+    // ---- Editors ----
+    //
+    // Each writes one property of the slide of the list's current row, found through
+    // the row's unique ID, and reports it through HandleArrayChanged; with no current
+    // row, or while assigningValues is set (the colour buttons and the transition popup
+    // react only to clicks and have no guard), none writes.
 
+    // Slide properties (wndMainSlideProperties.cpp).
     void txtSlideDuration_TextChange();
     void btnSlideBackColor_Action();
     void txtSlideTitle_TextChange();
@@ -338,13 +352,23 @@ public:
     void chkSlideTitleBackdropRounded_Action();
     void chkSlideTitleShadow_Action();
     void btnSlideTitleShadowColor_Action();
-    [[nodiscard]] bool popSlideTransition_MouseDown(qint32 x, qint32 y);
-    void btnSlideTransitionPreview_Action();
-    void txtSlideTransitionDuration_TextChange();
-    void cvsSlideSoundAdd_Action(qint32 x, qint32 y);
-    void cvsSlideSoundRemove_Action(qint32 x, qint32 y);
     void chkSlideSoundLoop_Action();
     void cmbSlideTitleSize_TextChanged();
+    // The transition menu and length (wndMainTransitionEditors.cpp).
+    [[nodiscard]] bool popSlideTransition_MouseDown(qint32 x, qint32 y);
+    void txtSlideTransitionDuration_TextChange();
+    // Writes the current slide's transition into a movie on a worker and opens it; the
+    // button stays disabled until the movie has opened or failed
+    // (wndMainTransitionPreview.cpp).
+    void btnSlideTransitionPreview_Action();
+    // Chooses a sound, tests it with the project's audio export component on a worker and
+    // attaches it to the slide chosen at the click once it passes (wndMainSlideSound.cpp).
+    void cvsSlideSoundAdd_Action(qint32 x, qint32 y);
+    void cvsSlideSoundRemove_Action(qint32 x, qint32 y);
+    // Where a sound's test finds its exporters, and who answers its settings question in
+    // place of the export component's dialog: null for the standard ones (tests set them).
+    const media::AudioExporterRegistry* SoundExporters = nullptr;
+    media::AudioSettingsPrompt* SoundSettingsPromptOnUi = nullptr;
 
     void setVisible(bool visible) override;
 
@@ -417,10 +441,28 @@ private:
     void loadNeutralEditors();
     void showColorSwatch(QPushButton* button, const QColor& color) const;
 
+    // The editors' write-back (wndMainSlideProperties.cpp).
+    // The slide of a list row, through the row's unique ID; null for no row.
+    [[nodiscard]] std::shared_ptr<QRLSlide> slideOfListRow(qint32 row) const;
+    // Writes the current row's slide and reports the change; nothing without one.
+    void writeCurrentSlide(const std::function<void(QRLSlide&)>& write);
+    void writeSlideFlag(const QCheckBox* box, bool QRLSlide::*property);
+    void pickSlideColor(QPushButton* button, QColor QRLSlide::*property, const QString& prompt);
+    // The editors' workers: their ends, and stopping them when the window closes.
+    void transitionPreviewStopped();
+    void stopTransitionPreview();
+    void slideSoundTestStopped();
+    void stopSlideSoundTest();
+
     ProjectModel project_;
     // Set while the window changes rows and selection in several steps: the list's
     // selection changes are not passed on until it is done.
     bool listChangeHeld_ = false;
+    // The running transition preview and sound test, with what the test was started for.
+    QPointer<ThreadTransitionPreview> previewJob_;
+    QPointer<SoundTestConversion> soundJob_;
+    std::int32_t soundSlideUID_ = 0;
+    QByteArray soundSettingsAtStart_;
 
     // The layout's controls.
     struct Controls {

@@ -15,6 +15,7 @@
 #include "platform/media/CompressionDialog.h"
 #include "platform/media/CompressionSettingsRequest.h"
 #include "platform/system/DesktopBrowser.h"
+#include "support/DesktopRecorder.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
@@ -83,28 +84,6 @@ public:
 private:
     std::optional<media::CompressionSettings> choice_;
     media::CompressionDialogRunner previous_;
-};
-
-// Stands in for the desktop: records the addresses handed to it and what the window
-// showed at that moment.
-class DesktopRecorder {
-public:
-    explicit DesktopRecorder(bool answer)
-        : previous_(DesktopBrowser::setUrlOpener([this, answer](const QUrl& url) {
-            opened << url;
-            onOpen();
-            return answer;
-        }))
-    { }
-    ~DesktopRecorder() { DesktopBrowser::setUrlOpener(std::move(previous_)); }
-    DesktopRecorder(const DesktopRecorder&) = delete;
-    DesktopRecorder& operator=(const DesktopRecorder&) = delete;
-
-    QList<QUrl> opened;
-    std::function<void()> onOpen = [] {};
-
-private:
-    DesktopBrowser::UrlOpener previous_;
 };
 
 // Points the system's temporary folder at a test folder while it lives.
