@@ -320,11 +320,13 @@ TEST_F(EditorPanel, ASelectionChangeWritesNothing)
     second->sName = QStringLiteral("Beta");
     second->TitleBold = false;
     second->TitlePosition = QStringLiteral("Top-Left");
+    select(0);
+    // The user's typing writes; what follows it must not.
+    window->txtSlideTitle()->lineEdit()->insert(QStringLiteral(" typed"));
+    ASSERT_EQ(first->sName, QStringLiteral("Alpha typed"));
+    window->SetWindowModifiedTVQ(false);
     const QRLSlide firstBefore = first->duplicateMe();
     const QRLSlide secondBefore = second->duplicateMe();
-
-    select(0);
-    window->txtSlideTitle()->lineEdit()->insert(QStringLiteral(" typed"));
     select(1);
     select(0);
     select(1);
