@@ -66,7 +66,8 @@ ImportedSlide importPictureFile(const QFileInfo& file)
     slide->Height = opening.shownSize.height();
     slide->Duration = kImportedDurationSeconds;
     slide->Kind = 0;
-    slide->mFile = file;
+    // A file item of its own: the caller's copy may be used on another thread.
+    slide->mFile = QFileInfo(file.filePath());
     slide->pPreview = GlobalMethods::ScalePictureWithMask(
         opening.picture, kThumbnailSide, kThumbnailSide, kDepth, false, false, false, false);
     slide->pPreviewLarge = GlobalMethods::ScalePictureWithMask(

@@ -8,6 +8,7 @@
 #include "moviebuild/ThreadBuildSlideshow.h"
 #include "moviebuild/wndErrors.h"
 #include "moviebuild/wndProgress.h"
+#include "platform/picture/MarkedPicture.h"
 #include "platform/picture/OrientedJpeg.h"
 #include "support/HostileFiles.h"
 #include "support/RecordingUi.h"
@@ -39,24 +40,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// A 4:3 picture, red with a blue top-left quarter, so its orientation can be seen.
-QImage markedPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(qRgb(255, 0, 0));
-    for (int y = 0; y < height / 2; ++y) {
-        for (int x = 0; x < width / 2; ++x) {
-            picture.setPixel(x, y, qRgb(0, 0, 255));
-        }
-    }
-    return picture;
-}
-
-bool isBlue(QRgb pixel)
-{
-    return qBlue(pixel) > 180 && qRed(pixel) < 80;
-}
 
 void writePicture(const QString& path, int width = 32, int height = 24)
 {

@@ -8,11 +8,12 @@
 
 // Writes picture as a JPEG file carrying an EXIF orientation tag (1 upright, 3 upside down,
 // 6 to be turned a quarter clockwise, 8 a quarter counter-clockwise), as cameras store them.
-inline bool writeOrientedJpeg(const QString& path, const QImage& picture, int orientation)
+inline bool writeOrientedJpeg(
+    const QString& path, const QImage& picture, int orientation, int quality = 95)
 {
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
-    if (!picture.save(&encoded, "JPEG", 95)) {
+    if (!picture.save(&encoded, "JPEG", quality)) {
         return false;
     }
     const auto byte = [](int value) { return static_cast<char>(value & 0xff); };

@@ -1,5 +1,6 @@
 #include "platform/picture/PictureFile.h"
 
+#include "platform/picture/MarkedPicture.h"
 #include "platform/picture/OrientedJpeg.h"
 #include "support/HostileFiles.h"
 #include "support/TempDir.h"
@@ -13,24 +14,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// 64 x 32, red with a blue top-left quarter: large blocks survive JPEG compression.
-QImage markedPicture(int width = 64, int height = 32)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(qRgb(255, 0, 0));
-    for (int y = 0; y < height / 2; ++y) {
-        for (int x = 0; x < width / 2; ++x) {
-            picture.setPixel(x, y, qRgb(0, 0, 255));
-        }
-    }
-    return picture;
-}
-
-bool isBlue(QRgb pixel)
-{
-    return qBlue(pixel) > 200 && qRed(pixel) < 60;
-}
 
 TEST(ReadPictureFile, AppliesTheStoredOrientation)
 {
