@@ -3,6 +3,7 @@
 #include "controls/CanvasMouse.h"
 #include "foundation/GlobalImages.h"
 #include "foundation/SystemFonts.h"
+#include "foundation/TagValueCodec.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -14,12 +15,6 @@
 namespace {
 
 const QColor kLineColor(184, 184, 184);
-
-// A double to int, toward zero, as the caption's placement has always been worked out.
-qint32 truncated(double value)
-{
-    return static_cast<qint32>(value);
-}
 
 } // namespace
 
@@ -160,8 +155,9 @@ void UtilityButtonBar::Event_Paint(QPainter& g)
         const QFontMetrics metrics = p.fontMetrics();
         const qint32 textHeight = metrics.height();
         const qint32 ascent = metrics.ascent();
-        const qint32 baseline = offset > 0 ? truncated((H + offset - textHeight) / 2.0 + ascent)
-                                           : truncated((H - textHeight) / 2.0 + ascent);
+        const qint32 baseline = offset > 0
+            ? GlobalMethods::DoubleToInt32((H + offset - textHeight) / 2.0 + ascent)
+            : GlobalMethods::DoubleToInt32((H - textHeight) / 2.0 + ascent);
         drawCaption(p, W, baseline);
 
         p.setPen(kLineColor);
@@ -203,6 +199,7 @@ void UtilityButtonBar::drawCaption(QPainter& p, qint32 W, qint32 baseline) const
         return;
     }
     const qint32 nudge = (HasLeftBorder ? 1 : 0) - (HasRightBorder ? 1 : 0);
-    const qint32 x = truncated(nudge + (W - metrics.horizontalAdvance(mCaption)) / 2.0);
+    const qint32 x
+        = GlobalMethods::DoubleToInt32(nudge + (W - metrics.horizontalAdvance(mCaption)) / 2.0);
     p.drawText(x, baseline, mCaption);
 }
