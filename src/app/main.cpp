@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/CommandLineDocuments.h"
 #include "app/SingleInstance.h"
+#include "app/menuMain.h"
 #include "foundation/ApplicationVersion.h"
 #include "foundation/myFileTypes.h"
 
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
     }
 
     myFileTypes::Initialize();
+    // Every window's menu bar, from the first window on.
+    menuMain menus;
+    MenuBarBuilder::install(&menus);
     App app;
     QObject::connect(&instance, &SingleInstance::handedOver, &app, &App::HandleHandover);
     return app.Run(documents);

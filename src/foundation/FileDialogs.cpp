@@ -33,6 +33,9 @@ public:
         prepare(dialog, title, prompt, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // The dialog keeps a name typed without an extension as typed; the document
+        // type's extension makes it a file the program recognises again.
+        dialog.setDefaultSuffix(FileType::defaultSuffixFor(filter));
         dialog.selectFile(suggestedName);
         return run(dialog);
     }

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace GlobalPreferences {
 
 namespace {
@@ -21,7 +23,27 @@ QFileInfo userConfigurationFolder()
     return QFileInfo(folder);
 }
 
+std::function<void()>& installedShower()
+{
+    static std::function<void()> shower;
+    return shower;
+}
+
 } // namespace
+
+void ShowPreferencesWindow()
+{
+    // A copy: showing the window may install another shower.
+    const std::function<void()> shower = installedShower();
+    if (shower) {
+        shower();
+    }
+}
+
+std::function<void()> installPreferencesWindowShower(std::function<void()> shower)
+{
+    return std::exchange(installedShower(), std::move(shower));
+}
 
 QString preferencesFileName()
 {

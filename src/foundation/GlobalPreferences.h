@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <functional>
+
 // The user's preferences for the whole run. They hold their type's zero value until
 // appPreferences::Load gives them the stored values (or their defaults), are read and
 // assigned in place by their users, and reach the disk only when appPreferences::Save
@@ -29,5 +31,13 @@ inline qint32 winPrefsToolbarView = 0;
 
 // "<bundle identifier>.xml".
 [[nodiscard]] QString preferencesFileName();
+
+// Brings the open preferences window to the front, or makes, sets up and shows one. The
+// window is the application shell's, which installs the way to show it at start-up;
+// until then this does nothing.
+void ShowPreferencesWindow();
+// Installs what ShowPreferencesWindow runs (an empty function removes it) and returns
+// the one installed before.
+std::function<void()> installPreferencesWindowShower(std::function<void()> shower);
 
 } // namespace GlobalPreferences

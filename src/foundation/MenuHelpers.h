@@ -18,6 +18,9 @@ namespace GlobalMethods {
 // Name of the action property that says whether the menu enabling may turn the item
 // on by itself (the program's "auto-enable"); the menu code reads it.
 inline constexpr char kAutoEnableProperty[] = "autoEnable";
+// Name of the action property that holds an item's place in its item array (the items
+// of an array share one name); items of no array do not have it.
+inline constexpr char kMenuItemIndexProperty[] = "Index";
 
 // Appends an item to the menu. The tag becomes the action's data, the name its object
 // name; a null icon means none. A checked item is made checkable.

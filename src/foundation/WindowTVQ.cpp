@@ -482,6 +482,21 @@ void WindowTVQ::Event_EnableMenuItems()
         enableNamed(kCloseItem);
     }
     EnableMenuItems();
+
+    // A submenu that does not enable itself opens whenever one of its items is enabled.
+    // Deepest submenus come last in the walk, so they are decided from the end.
+    const QList<QAction*> actions = menuActions();
+    for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
+        QAction* submenu = *it;
+        const QVariant autoEnable = submenu->property(GlobalMethods::kAutoEnableProperty);
+        if (submenu->menu() == nullptr || !autoEnable.isValid() || autoEnable.toBool()) {
+            continue;
+        }
+        const QList<QAction*> items = submenu->menu()->actions();
+        submenu->setEnabled(std::any_of(items.cbegin(), items.cend(), [](const QAction* item) {
+            return !item->isSeparator() && item->isVisible() && item->isEnabled();
+        }));
+    }
 }
 
 void WindowTVQ::Event_Resized()

@@ -29,14 +29,6 @@ wndMain::~wndMain()
     stopSlideSoundTest();
 }
 
-void wndMain::Close()
-{
-    // The editors' workers end with the window; an unfinished preview's file goes.
-    stopTransitionPreview();
-    stopSlideSoundTest();
-    ToolbarControl()->Event_Close();
-}
-
 bool wndMain::SaveDocument(const QFileInfo& f, bool noWindowUpdate)
 {
     if (!ProjectDocument::save(project_, f)) {

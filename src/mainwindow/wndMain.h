@@ -28,6 +28,7 @@ class HIToolbar;
 class HIToolbarItem;
 class MouseDownPopupMenu;
 class ProjectWindowToolbar;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -241,9 +242,22 @@ public:
     // Sets the unsaved-changes mark after a stored value of the project changed.
     void MarkProjectModified() override;
 
-    // The command dispatcher; "build" starts a movie build, "buildsettings" opens the
-    // build settings sheet.
+    // ---- Commands, menus, Save (wndMainCommands.cpp) ----
+
+    // The command dispatcher: runs the command whose full identifier (see
+    // ProjectCommandIdentifiers) equals `identifier` ignoring letter case; any other
+    // text beeps and says so.
     void ToolbarHandleClick(const QString& identifier);
+
+    // The window's item of the menu bar with that name; nullptr when it has none.
+    [[nodiscard]] QAction* MenuItem(const QString& name) const;
+
+    // The menu commands; each reports the command as handled.
+    bool _ViewHideShowToolbar_Action();
+    bool _ViewCustomizeToolbar_Action();
+    bool _FileAddFiles_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
 
     // ---- Slide actions menu (wndMainSlideActions.cpp) ----
 
@@ -280,11 +294,14 @@ public:
     QImage pPreviewLargeNone;
     QImage pSlideIconNone;
 
-    // ---- Toolbars (wndMainCommands.cpp) ----
+    // ---- Toolbars (wndMainToolbars.cpp) ----
 
-    // Sets up the window's toolbars before it is first shown: the drawn fallback
-    // toolbar is loaded and hidden at once, moving the content up into its place.
+    // Sets up the window's toolbars before it is first shown: the native toolbar, shown
+    // unless the user hid it last, then the drawn fallback toolbar, loaded and hidden at
+    // once, moving the content up into its place.
     void ToolbarInitialize();
+    // The View menu's toolbar items, from the native toolbar's state.
+    void ToolbarMenuBarEnabler();
 
     void macToolbarMainRevision3_Error(std::int32_t code);
     void macToolbarMainRevision3_DefaultItems(QStringList& identifiers);
@@ -385,13 +402,18 @@ public:
     std::int32_t AdoptImportedSlide(const std::shared_ptr<QRLSlide>& slide);
 
 protected:
-    // A window whose job's progress sheet is open refuses to close; otherwise its error
-    // logs close with it.
+    // ---- Closing (wndMainClosing.cpp) ----
+
+    // Decides first: a window whose delete confirmation or progress sheet is open stays,
+    // and a modified project is offered Save, Don't Save and Cancel. Only a close that
+    // goes ahead closes the window's auxiliary windows.
     bool CancelClose() override;
+    // Stores whether the native toolbar is hidden and lets go of it.
+    void Close() override;
     // The window asks for the grey backdrop.
     void Open() override;
-    // The controls' own close handling.
-    void Close() override;
+    // Add Files, Save and Save As, and the View menu's toolbar items.
+    void EnableMenuItems() override;
     // The divider between the list column and the editor column.
     void Event_Paint(QPainter& g);
 
@@ -409,12 +431,24 @@ private:
     void EditTitleOfSelected(const QString& command, const QString& caption);
     void rotateSelected(std::int32_t degrees);
 
+    // Saves to the window's document file, or to a file asked for when it has none;
+    // true when the project was written.
+    bool saveProject();
+    // The Save Project dialog; an empty QFileInfo when cancelled.
+    [[nodiscard]] QFileInfo askProjectFile();
+    // Asks Save, Don't Save or Cancel about the unsaved changes; true when the close may
+    // go ahead.
+    [[nodiscard]] bool confirmDiscardOrSave();
+
     // Asks for the compression and the destination and starts the build thread.
     void BuildSlideshow();
     // Opens a build settings sheet over the window and returns at once.
     void ShowBuildSettings();
 
     void setDocumentTitle(const QString& title);
+    // Fits the heights of the list and the page panel to the content area below their
+    // tops.
+    void refitContentHeights();
 
     // Construction steps (wndMainLayout.cpp).
     void _CreateControls0();
@@ -525,6 +559,9 @@ private:
     Controls c_;
     // The native toolbar: no widget of the layout, so it is not among the controls.
     std::unique_ptr<ProjectWindowToolbar> nativeToolbar_;
+    // The native toolbar was made for the window: only then is it read or its state
+    // stored.
+    bool toolbarCreated_ = false;
     QWidget* content_ = nullptr;
     EdgeLocks* locks_ = nullptr;
     bool shownOnce_ = false;

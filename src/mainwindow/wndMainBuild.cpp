@@ -6,11 +6,9 @@
 #include "foundation/FileReferences.h"
 #include "foundation/MessageBox.h"
 #include "foundation/myFileTypes.h"
-#include "mainwindow/BulkEditSheet.h"
 #include "moviebuild/FrameRenderer.h"
 #include "moviebuild/SlideshowBuild.h"
 #include "moviebuild/ThreadBuildSlideshow.h"
-#include "moviebuild/wndErrors.h"
 #include "platform/media/CompressionSettingsRequest.h"
 
 #include <memory>
@@ -23,15 +21,6 @@ QString twoLineEnds()
 }
 
 } // namespace
-
-void wndMain::ToolbarHandleClick(const QString& identifier)
-{
-    if (identifier.compare(QLatin1String("build"), Qt::CaseInsensitive) == 0) {
-        BuildSlideshow();
-    } else if (identifier.compare(QLatin1String("buildsettings"), Qt::CaseInsensitive) == 0) {
-        ShowBuildSettings();
-    }
-}
 
 std::optional<QImage> wndMain::PrepareFrame(
     std::int32_t uid, std::int32_t width, std::int32_t height) const
@@ -144,16 +133,4 @@ void wndMain::ReleaseJob(qint32 iThreadType)
     if (job) {
         job->deleteLater();
     }
-}
-
-bool wndMain::CancelClose()
-{
-    if (wndProgress::IsOpenFor(this)) {
-        systemBeep();
-        return true;
-    }
-    wndErrors::CloseAllFor(this);
-    wndBuildSettings::CloseAllFor(this);
-    BulkEditSheet::CloseAllFor(this);
-    return false;
 }

@@ -1,128 +1,195 @@
-// The project window's toolbars.
+// The project window's commands: the one dispatcher that every sender of a command
+// reaches, the window's menu items with their enabling, Save and Save As.
 #include "mainwindow/wndMain.h"
 
-#include "controls/SegmentedControl.h"
-#include "controls/UtilityButtonBar.h"
-#include "foundation/EdgeLocks.h"
-#include "foundation/LocalImages.h"
-#include "foundation/appPreferences.h"
-#include "mainwindow/ProjectWindowToolbar.h"
-#include "mainwindow/SlideListBox.h"
-#include "toolbar/VLToolbarButton.h"
-#include "toolbar/VLToolbarController.h"
-#include "toolbar/VLToolbarFlexibleSpace.h"
-#include "toolbar/VLToolbarSeparator.h"
+#include "foundation/Beep.h"
+#include "foundation/FileDialogs.h"
+#include "foundation/FileReferences.h"
+#include "foundation/GlobalPreferences.h"
+#include "foundation/MessageBox.h"
+#include "foundation/myFileTypes.h"
+#include "mainwindow/ProjectCommandIdentifiers.h"
+#include "toolbar/HIToolbar.h"
 
-#include <QStackedWidget>
+#include <QAction>
+#include <QMenuBar>
 
-void wndMain::ToolbarInitialize()
+namespace {
+
+enum class Command {
+    Add,
+    AddSingle,
+    Duplicate,
+    RotateCCW,
+    RotateCW,
+    Delete,
+    BuildSettings,
+    Build,
+    Preferences,
+};
+
+struct CommandWord {
+    const char* word;
+    Command command;
+};
+
+// In the order the dispatcher tries them.
+constexpr CommandWord kCommandWords[] = {
+    { "add", Command::Add },
+    { "addsingle", Command::AddSingle },
+    { "duplicate", Command::Duplicate },
+    { "rotateccw", Command::RotateCCW },
+    { "rotatecw", Command::RotateCW },
+    { "delete", Command::Delete },
+    { "buildsettings", Command::BuildSettings },
+    { "build", Command::Build },
+    { "preferences", Command::Preferences },
+};
+
+} // namespace
+
+void wndMain::ToolbarHandleClick(const QString& identifier)
 {
-    ToolbarControl()->InitWithView(appPreferences::winMainToolbarView);
-    ToolbarControl()->Hide(true);
-}
-
-void wndMain::macToolbarMainRevision3_Error(std::int32_t /*code*/) { }
-
-void wndMain::macToolbarMainRevision3_DefaultItems(QStringList& /*identifiers*/) { }
-
-bool wndMain::macToolbarMainRevision3_ItemCreated(HIToolbarItem& /*item*/)
-{
-    return false;
-}
-
-void wndMain::macToolbarMainRevision3_ItemClicked(const QString& /*identifier*/) { }
-
-void wndMain::ToolbarControl_ViewChanged(qint32 /*view*/) { }
-
-void wndMain::ToolbarControl_ToolbarHidden(bool hidden, qint32 height)
-{
-    // The content's own size changes are applied first, so the heights below are the
-    // final ones.
-    locks_->Apply();
-    const int shift = hidden ? -height : height;
-    for (QWidget* control : { static_cast<QWidget*>(lstSlides()),
-             static_cast<QWidget*>(cvsPanels()), static_cast<QWidget*>(panControls()) }) {
-        control->move(control->x(), control->y() + shift);
+    for (const CommandWord& entry : kCommandWords) {
+        const QString full = ProjectCommandIdentifiers::forWord(QLatin1String(entry.word));
+        if (identifier.compare(full, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        switch (entry.command) {
+        case Command::Add: {
+            const QFileInfo folder
+                = selectFolderDialog(QStringLiteral("Choose a Folder of Media"), QString());
+            if (!folder.filePath().isEmpty()) {
+                AddFiles({ folder });
+            }
+            break;
+        }
+        case Command::AddSingle: {
+            const QFileInfo file = GlobalMethods::GetOpenFolderItemTVQ(
+                QStringLiteral("Choose a Media File"), QString(), myFileTypes::EveryFile());
+            if (!file.filePath().isEmpty()) {
+                AddFiles({ file });
+            }
+            break;
+        }
+        case Command::Duplicate:
+            PerformDuplicateSelected();
+            break;
+        case Command::RotateCCW:
+            PerformRotateCCW();
+            break;
+        case Command::RotateCW:
+            PerformRotateCW();
+            break;
+        case Command::Delete:
+            PerformDeleteSelected();
+            break;
+        case Command::BuildSettings:
+            ShowBuildSettings();
+            break;
+        case Command::Build:
+            BuildSlideshow();
+            break;
+        case Command::Preferences:
+            GlobalPreferences::ShowPreferencesWindow();
+            break;
+        }
+        return;
     }
-    const int windowHeight = content_->height();
-    lstSlides()->resize(
-        lstSlides()->width(), windowHeight - cvsBarStatus()->height() - lstSlides()->y());
-    panControls()->resize(panControls()->width(), windowHeight - panControls()->y());
+    systemBeep();
+    showMessageBox(QStringLiteral(
+        "Event was not handled for this toolbar item. Please contact Tavrel Software."));
 }
 
-// The drawn buttons are numbered by the slots they would take; the drawn toolbar takes
-// neither the pictures nor the labels.
-void wndMain::cvsToolbarAdd_Open()
+// ---- Menus ----
+
+QAction* wndMain::MenuItem(const QString& name) const
 {
-    cvsToolbarAdd()->SetupButton(
-        1, LocalImages::pToolbarAddSlide, QStringLiteral("Add Files"), QString());
+    const auto* bar = qobject_cast<const QMenuBar*>(menuWidget());
+    return bar != nullptr ? bar->findChild<QAction*>(name) : nullptr;
 }
 
-void wndMain::cvsToolbarDuplicate_Open()
+void wndMain::AddMenuHandlers()
 {
-    cvsToolbarDuplicate()->SetupButton(
-        2, LocalImages::pToolbarDuplicateSlide, QStringLiteral("Duplicate"), QString());
+    const auto bind = [this](const char* name, bool (wndMain::*handler)()) {
+        if (QAction* item = MenuItem(QString::fromLatin1(name))) {
+            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        }
+    };
+    bind("ViewHideShowToolbar", &wndMain::_ViewHideShowToolbar_Action);
+    bind("ViewCustomizeToolbar", &wndMain::_ViewCustomizeToolbar_Action);
+    bind("FileAddFiles", &wndMain::_FileAddFiles_Action);
+    bind("FileSave", &wndMain::_FileSave_Action);
+    bind("FileSaveAs", &wndMain::_FileSaveAs_Action);
+    // Minimize, Zoom and Close are bound by the window base to its own commands.
 }
 
-void wndMain::cvsToolbarRotateCCW_Open()
+void wndMain::EnableMenuItems()
 {
-    cvsToolbarRotateCCW()->SetupButton(
-        4, LocalImages::pToolbarRotateCCW, QStringLiteral("Rotate 90° CCW"), QString());
+    const auto enable = [this](const char* name, bool enabled) {
+        if (QAction* item = MenuItem(QString::fromLatin1(name))) {
+            item->setEnabled(enabled);
+        }
+    };
+    // Also while a job runs: the import itself then refuses the chosen folder.
+    enable("FileAddFiles", true);
+    enable("FileSave", GetWindowModifiedTVQ());
+    enable("FileSaveAs", true);
+    ToolbarMenuBarEnabler();
 }
 
-void wndMain::cvsToolbarRotateCW_Open()
+bool wndMain::_ViewHideShowToolbar_Action()
 {
-    cvsToolbarRotateCW()->SetupButton(
-        5, LocalImages::pToolbarRotateCW, QStringLiteral("Rotate 90° CW"), QString());
+    HIToolbar* toolbar = macToolbarMainRevision3();
+    toolbar->SetVisible(!toolbar->Visible());
+    return true;
 }
 
-void wndMain::cvsToolbarDelete_Open()
+bool wndMain::_ViewCustomizeToolbar_Action()
 {
-    cvsToolbarDelete()->SetupButton(
-        7, LocalImages::pToolbarDelete, QStringLiteral("Delete"), QString());
+    macToolbarMainRevision3()->ShowCustomizationSheet();
+    return true;
 }
 
-void wndMain::cvsToolbarBuild_Open()
+bool wndMain::_FileAddFiles_Action()
 {
-    cvsToolbarBuild()->SetupButton(
-        9, LocalImages::pToolbarBuild, QStringLiteral("Build"), QString());
+    ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("add")));
+    return true;
 }
 
-void wndMain::cvsToolbarPreferences_Open()
+// ---- Save and Save As ----
+
+bool wndMain::_FileSave_Action()
 {
-    cvsToolbarPreferences()->SetupButton(
-        11, LocalImages::pToolbarGeneral, QStringLiteral("Preferences"), QString());
+    // A failed save has shown its own message and left the window as it was.
+    (void)saveProject();
+    return true;
 }
 
-void wndMain::cvsToolbarSepA_Open()
+bool wndMain::_FileSaveAs_Action()
 {
-    cvsToolbarSepA()->itemIndex = 3;
+    const QFileInfo file = askProjectFile();
+    if (!file.filePath().isEmpty()) {
+        (void)SaveDocument(file, false);
+    }
+    return true;
 }
 
-void wndMain::cvsToolbarSepB_Open()
+bool wndMain::saveProject()
 {
-    cvsToolbarSepB()->itemIndex = 6;
+    QFileInfo file = GetWindowFileTVQ();
+    if (file.filePath().isEmpty()) {
+        file = askProjectFile();
+        if (file.filePath().isEmpty()) {
+            return false;
+        }
+    }
+    return SaveDocument(file, false);
 }
 
-void wndMain::cvsToolbarFlex_Open()
+QFileInfo wndMain::askProjectFile()
 {
-    cvsToolbarFlex()->itemIndex = 8;
+    return GlobalMethods::GetSaveFolderItemTVQ(QStringLiteral("Save Project"), QString(),
+        myFileTypes::QRLDoc(),
+        GlobalMethods::FileNameWithNewExtension(documentTitle(), QStringLiteral(".qrl")));
 }
-
-void wndMain::cvsToolbarSepC_Open()
-{
-    cvsToolbarSepC()->itemIndex = 10;
-}
-
-// A drawn button never reports a click and the flexible space never asks for the items
-// after it.
-void wndMain::cvsToolbarAdd_Action() { }
-void wndMain::cvsToolbarDuplicate_Action() { }
-void wndMain::cvsToolbarRotateCCW_Action() { }
-void wndMain::cvsToolbarRotateCW_Action() { }
-void wndMain::cvsToolbarDelete_Action() { }
-void wndMain::cvsToolbarBuild_Action() { }
-void wndMain::cvsToolbarPreferences_Action() { }
-void wndMain::cvsToolbarFlex_CalcSubWidth(
-    VLToolbarItem*& /*first*/, VLToolbarItem*& /*second*/, VLToolbarItem*& /*third*/)
-{ }

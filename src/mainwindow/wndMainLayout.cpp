@@ -87,8 +87,6 @@ void wndMain::_CreateControls1()
     createTitleSize();
 }
 
-void wndMain::AddMenuHandlers() { }
-
 void wndMain::openControls()
 {
     for (qint32 i = 0; i < ControlCount(); ++i) {

@@ -199,9 +199,16 @@ void wndMain::lstSlides_Change()
     PerformSelectionChange();
 }
 
-void wndMain::cvsSlideRotateCCW_Action(qint32 /*x*/, qint32 /*y*/) { }
+// The rotate buttons beside the preview act exactly as the toolbar items of the same name.
+void wndMain::cvsSlideRotateCCW_Action(qint32 /*x*/, qint32 /*y*/)
+{
+    ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("rotateccw")));
+}
 
-void wndMain::cvsSlideRotateCW_Action(qint32 /*x*/, qint32 /*y*/) { }
+void wndMain::cvsSlideRotateCW_Action(qint32 /*x*/, qint32 /*y*/)
+{
+    ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("rotatecw")));
+}
 
 // The user may have taken the item off the toolbar; the hidden drawn toolbar is left
 // as it is.

@@ -11,8 +11,12 @@
 #include "support/TimeLimit.h"
 #include "support/WaitFor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -209,6 +213,37 @@ TEST(GetSaveFolderItemTVQ, BoundsTheSuggestedNameTo255Bytes)
         EXPECT_LE(ui.fileDialogs[0].suggestedName.toUtf8().size(), 255);
         EXPECT_EQ(ui.fileDialogs[0].filter, QStringLiteral("QuickTime Document"));
     }
+}
+
+TEST(GetSaveFolderItemTVQ, TheDesktopDialogGivesANameTypedWithoutExtensionTheTypes)
+{
+    myFileTypes::Initialize();
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString suffixOffered = QStringLiteral("(no dialog)");
+    // Answers the dialog once it is up, as a person who types "trip" would.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        answer.stop();
+        suffixOffered = dialog->defaultSuffix();
+        dialog->selectFile(folder.filePath(QStringLiteral("trip")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    answer.start();
+    QFileInfo chosen;
+    runWithinTimeLimit("the save dialog", std::chrono::seconds(20), [&] {
+        chosen = GetSaveFolderItemTVQ(QStringLiteral("Save Project"), QString(),
+            myFileTypes::QRLDoc(), QStringLiteral("untitled project.qrl"));
+    });
+    EXPECT_EQ(suffixOffered, QStringLiteral("qrl"));
+    EXPECT_EQ(chosen.filePath(), folder.filePath(QStringLiteral("trip.qrl")));
+    EXPECT_TRUE(FileType::defaultSuffixFor(myFileTypes::EveryFile()).isEmpty());
+    EXPECT_EQ(FileType::defaultSuffixFor(myFileTypes::QuickTimeDocument()), QStringLiteral("mov"));
 }
 
 } // namespace

@@ -316,6 +316,41 @@ TEST(WindowTVQ, ShortcutNeverRunsACommandTheMenuWouldShowDisabled)
     EXPECT_TRUE(isDeleted(guard)) << "the Close shortcut works";
 }
 
+TEST(WindowTVQ, ASubmenuThatDoesNotEnableItselfOpensWhileOneOfItsItemsIsEnabled)
+{
+    RecordingWindow window;
+    QMenu* edit = window.menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* speech = edit->addMenu(QStringLiteral("Speech"));
+    speech->menuAction()->setProperty(GlobalMethods::kAutoEnableProperty, false);
+    QAction* start = GlobalMethods::AppendTVQ(speech, QStringLiteral("Start Speaking"), QVariant(),
+        false, QImage(), false, QStringLiteral("SpeechStartSpeaking"), false);
+    GlobalMethods::AddSeparatorTVQ(speech);
+    QMenu* inner = speech->addMenu(QStringLiteral("Inner"));
+    inner->menuAction()->setProperty(GlobalMethods::kAutoEnableProperty, false);
+    QAction* deep = GlobalMethods::AppendTVQ(inner, QStringLiteral("Deep"), QVariant(), false,
+        QImage(), false, QStringLiteral("Deep"), false);
+    bool enableStart = false;
+    bool enableDeep = false;
+    window.onEnableMenuItems = [&] {
+        start->setEnabled(enableStart);
+        deep->setEnabled(enableDeep);
+    };
+
+    window.runMenuEnabling();
+    EXPECT_FALSE(speech->menuAction()->isEnabled()) << "the separator does not count";
+    EXPECT_FALSE(inner->menuAction()->isEnabled());
+    enableStart = true;
+    window.runMenuEnabling();
+    EXPECT_TRUE(speech->menuAction()->isEnabled());
+    EXPECT_FALSE(inner->menuAction()->isEnabled());
+    enableStart = false;
+    enableDeep = true;
+    window.runMenuEnabling();
+    EXPECT_TRUE(inner->menuAction()->isEnabled());
+    EXPECT_TRUE(speech->menuAction()->isEnabled()) << "through its enabled submenu";
+    EXPECT_TRUE(edit->menuAction()->isEnabled()) << "a menu that enables itself is left alone";
+}
+
 struct BackdropCase {
     const char* name;
     bool inOpen;

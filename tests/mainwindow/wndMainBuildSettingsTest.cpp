@@ -1,5 +1,7 @@
 #include "mainwindow/wndMain.h"
 
+#include "mainwindow/ProjectCommandIdentifiers.h"
+
 #include "controls/ListBoxStriped.h"
 #include "moviebuild/wndBuildSettings.h"
 #include "support/RecordingUi.h"
@@ -43,7 +45,8 @@ protected:
 
     [[nodiscard]] QPointer<wndBuildSettings> openSheet()
     {
-        window->ToolbarHandleClick(QStringLiteral("buildsettings"));
+        window->ToolbarHandleClick(
+            ProjectCommandIdentifiers::forWord(QStringLiteral("buildsettings")));
         const QList<wndBuildSettings*> sheets = wndBuildSettings::SheetsFor(window.get());
         EXPECT_EQ(sheets.size(), 1);
         return sheets.isEmpty() ? nullptr : sheets.front();

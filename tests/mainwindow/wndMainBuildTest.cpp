@@ -1,5 +1,7 @@
 #include "mainwindow/wndMain.h"
 
+#include "mainwindow/ProjectCommandIdentifiers.h"
+
 #include "controls/ListBoxStriped.h"
 #include "foundation/ErrorCodeHandler.h"
 #include "foundation/ThreadTVQ.h"
@@ -215,7 +217,7 @@ TEST_F(wndMainBuildTest, RefusedWithABeepWhileAJobRuns)
             window->myBuildThread = static_cast<ThreadBuildSlideshow*>(job);
         }
         const int beeps = ui.beeps;
-        window->ToolbarHandleClick(QStringLiteral("build"));
+        window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
         EXPECT_EQ(ui.beeps, beeps + 1);
         EXPECT_EQ(compression.timesShown, 0);
         EXPECT_TRUE(ui.messages.isEmpty());
@@ -228,7 +230,7 @@ TEST_F(wndMainBuildTest, RefusedWithABeepWhileAJobRuns)
 TEST_F(wndMainBuildTest, EmptyListIsRefusedWithAMessage)
 {
     CompressionAnswer compression(std::nullopt);
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     EXPECT_EQ(ui.messages,
         QList<QString> { QStringLiteral("Could not build this slideshow as there are no slides "
                                         "available.\n\nAdd slides to this slideshow before "
@@ -249,7 +251,7 @@ TEST_F(wndMainBuildTest, CancelledDialogsLeaveNoFileAndKeepTheChosenCompression)
     for (const bool cancelCompression : { true, false }) {
         SCOPED_TRACE(cancelCompression);
         CompressionAnswer compression(cancelCompression ? std::nullopt : std::optional(chosen));
-        window->ToolbarHandleClick(QStringLiteral("build"));
+        window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
         EXPECT_EQ(compression.timesShown, 1);
         EXPECT_TRUE(compression.previewShown);
         EXPECT_TRUE(window->myBuildThread.isNull());
@@ -269,7 +271,7 @@ TEST_F(wndMainBuildTest, CancelledDialogsLeaveNoFileAndKeepTheChosenCompression)
     EXPECT_EQ(request.suggestedName, QStringLiteral("untitled project.mov"));
 
     CompressionAnswer again(std::nullopt);
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     EXPECT_EQ(again.timesShown, 1);
     EXPECT_EQ(again.shownSettings, chosen);
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -277,7 +279,7 @@ TEST_F(wndMainBuildTest, CancelledDialogsLeaveNoFileAndKeepTheChosenCompression)
     // Confirming what the project already holds changes nothing, and marks nothing.
     window->SetWindowModifiedTVQ(false);
     CompressionAnswer same(chosen);
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     EXPECT_EQ(same.timesShown, 1);
     EXPECT_FALSE(window->GetWindowModifiedTVQ());
 }
@@ -310,6 +312,8 @@ TEST_F(wndMainBuildTest, WindowClosedWhileADialogIsOpenEndsTheStart)
         QPointer<ThreadBuildSlideshow> job;
         const auto closeTheWindow = [&] {
             job = alive->myBuildThread;
+            // A compression chosen in the dialog counts as a change; it is dropped.
+            ui.questionAnswers = { MessageButton::Alternate };
             ASSERT_TRUE(alive->close());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ASSERT_TRUE(alive.isNull());
@@ -324,7 +328,7 @@ TEST_F(wndMainBuildTest, WindowClosedWhileADialogIsOpenEndsTheStart)
         ui.whileFileDialogOpen = closeTheWindow;
         ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("closed.mov"))));
 
-        closing->ToolbarHandleClick(QStringLiteral("build"));
+        closing->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
         media::setCompressionDialogRunner(previous);
         ui.whileFileDialogOpen = nullptr;
         ui.fileAnswers.clear();
@@ -345,7 +349,7 @@ TEST_F(wndMainBuildTest, DestinationThatCannotBeWrittenIsRefusedAtTheStart)
     addSlide(QStringLiteral("A"), Qt::red);
     CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("gone/show.mov"))));
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     EXPECT_EQ(ui.messages,
         QList<QString> { QStringLiteral("Failed to compile movie as the destination could not "
                                         "be overwritten.\n\nError Code: 100") });
@@ -388,7 +392,7 @@ TEST_F(wndMainBuildTest, BuildsOpensTheMovieAndShowsTheErrorLog)
         beepsWhileOpen = ui.beeps - beeps;
     };
 
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     ASSERT_FALSE(window->myBuildThread.isNull());
     EXPECT_TRUE(ui.messages.isEmpty());
     waitForTheBuild();
@@ -422,7 +426,7 @@ TEST_F(wndMainBuildTest, MovieTheDesktopCannotOpenIsReported)
     CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
     DesktopRecorder desktop(false);
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     waitForTheBuild();
     EXPECT_EQ(desktop.opened.size(), 1);
     const QList<wndErrors*> logs = wndErrors::LogsFor(window.get());
@@ -446,7 +450,7 @@ TEST_F(wndMainBuildTest, SoundSettingsAreAskedOnTheUserInterfaceThreadAndKept)
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
     DesktopRecorder desktop(true);
     ThreadNotingPrompt prompt;
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     ASSERT_FALSE(window->myBuildThread.isNull());
     window->myBuildThread->SettingsPromptOnUi = &prompt;
     waitForTheBuild();

@@ -75,6 +75,8 @@ public:
     // Runs while each file dialog is open, before it is answered (a test closes a
     // window there, as a person could).
     std::function<void()> whileFileDialogOpen;
+    // Runs while each question is open, before it is answered.
+    std::function<void()> whileQuestionOpen;
 
     void showMessage(const QString& text) override { messages.append(text); }
 
@@ -82,6 +84,9 @@ public:
     {
         questions.append(question);
         questionWindows.append(window);
+        if (whileQuestionOpen) {
+            whileQuestionOpen();
+        }
         return pop(questionAnswers, MessageButton::Action);
     }
 

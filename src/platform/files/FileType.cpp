@@ -109,6 +109,17 @@ QStringList FileType::nameFiltersFor(const QString& filterText)
     return filters;
 }
 
+QString FileType::defaultSuffixFor(const QString& filterText)
+{
+    for (const FileType& type : typesNamedIn(filterText)) {
+        const QStringList list = type.extensionList();
+        if (!list.isEmpty()) {
+            return list.front();
+        }
+    }
+    return {};
+}
+
 bool FileType::filterAccepts(const QString& filterText, const QFileInfo& file)
 {
     if (filterText.trimmed().isEmpty()) {

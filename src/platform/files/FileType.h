@@ -43,6 +43,10 @@ public:
     // Whether `file` passes a filter text: always for an empty text, else when one of
     // the registered types named in it matches.
     [[nodiscard]] static bool filterAccepts(const QString& filterText, const QFileInfo& file);
+    // The extension a save dialog adds to a name typed without one: the first extension
+    // (without its point) of the first registered type named in the filter text that has
+    // one; empty when none has.
+    [[nodiscard]] static QString defaultSuffixFor(const QString& filterText);
 
 private:
     QString name_;
