@@ -514,7 +514,7 @@ TEST_F(wndMainBuildTest, TheSheetOpensWithTheStartTexts)
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
     DesktopRecorder desktop(true);
     SheetOpening opening;
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     waitForTheBuild();
     EXPECT_EQ(opening.texts,
         (QStringList { QStringLiteral("Building slideshow..."), QStringLiteral("Slides built: 0"),
@@ -532,7 +532,7 @@ TEST_F(wndMainBuildTest, VideoTrackThatCannotBeMadeIsReported)
     CompressionAnswer compression(media::CompressionSettings { QStringLiteral("png "), 768, 24 });
     ui.fileAnswers.push_back(QFileInfo(output.file(QStringLiteral("show.mov"))));
     const TemporaryFolderScope noFiles(QStringLiteral("/proc"));
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     EXPECT_EQ(ui.messages,
         QList<QString> { QStringLiteral("Could not create video track for this movie.\n\nError "
                                         "Code: %1")
@@ -557,7 +557,7 @@ TEST_F(wndMainBuildTest, TemporaryMovieThatCannotBeDeletedIsReported)
         ASSERT_TRUE(QFile::remove(blocked));
         ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/kept")));
     };
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     waitForTheBuild();
 
     EXPECT_EQ(desktop.opened.size(), 1);
@@ -582,7 +582,7 @@ TEST_F(wndMainBuildTest, CancelInTheSheetStopsTheRunningBuild)
     const QString destination = output.file(QStringLiteral("show.mov"));
     ui.fileAnswers.push_back(QFileInfo(destination));
     DesktopRecorder desktop(true);
-    window->ToolbarHandleClick(QStringLiteral("build"));
+    window->ToolbarHandleClick(ProjectCommandIdentifiers::forWord(QStringLiteral("build")));
     ASSERT_FALSE(window->myBuildThread.isNull());
     ASSERT_TRUE(waitFor([&] { return sheetOf(window.get()) != nullptr; }, 30000));
     sheetOf(window.get())->btnCancel->click();
