@@ -192,6 +192,46 @@ TEST(TransitionEdge, MovesEvenlyStaysNarrowAndFollowsTheProgressAtFullHd)
     }
 }
 
+TEST(TransitionEdge, MovesEvenlyOnTheLargestFramesAcrossAndDown)
+{
+    // A line of pixels 4096 long is enough to show the steps of a coarse map: a bar across
+    // a wide frame and one down a tall frame, each read as the incoming part's length.
+    constexpr int kLength = 4096;
+    struct Line {
+        int code;
+        QSize size;
+    };
+    for (const Line line : { Line { 1, QSize(kLength, 2) }, Line { 2, QSize(2, kLength) } }) {
+        SCOPED_TRACE(line.code);
+        QImage black(line.size, QImage::Format_ARGB32);
+        black.fill(qRgb(0, 0, 0));
+        QImage white(line.size, QImage::Format_ARGB32);
+        white.fill(qRgb(255, 255, 255));
+        const auto sequence = TransitionSequence::create(line.code, black, white, kFrameCount);
+        ASSERT_TRUE(sequence.has_value());
+        std::vector<double> steps;
+        double previous = 0;
+        for (int k = 1; k <= kFrameCount; ++k) {
+            const QImage picture = sequence->picture(k);
+            double length = 0;
+            int mixed = 0;
+            for (int i = 0; i < kLength; ++i) {
+                const int x = line.code == 1 ? i : 0;
+                const int y = line.code == 1 ? 0 : i;
+                length += coverage(picture, x, y);
+                mixed += isMixed(picture, x, y) ? 1 : 0;
+            }
+            EXPECT_NEAR(length, sequence->progressAt(k) * kLength, 1.0) << "picture " << k;
+            EXPECT_LE(mixed, 3) << "picture " << k;
+            steps.push_back(length - previous);
+            previous = length;
+        }
+        const auto [smallest, largest] = std::minmax_element(steps.begin(), steps.end());
+        EXPECT_LE(*largest - *smallest, 1.0)
+            << "steps of " << *smallest << " to " << *largest << " pixels";
+    }
+}
+
 TEST(TransitionEdge, AMapIsTheSameWhicheverThreadsBuildItsRows)
 {
     // A bar from the top: every pixel of a row alike, every row one even step further,
