@@ -246,7 +246,8 @@ void blendWithMap(ConstPixelRows from, ConstPixelRows to, PixelRows out, const T
     double progress, RowPool* pool)
 {
     const int step = progressStep(progress);
-    // Every pixel's ramp lies inside the transition's, so the ends are the pictures
+    // A pixel's crossing may reach past either end of the transition (beside a clock's
+    // pivot it spans thousands of steps), so the ends are copied: the two pictures
     // themselves, byte for byte.
     if (step == 0 || step == kProgressSteps) {
         copyPicture(step == 0 ? from : to, out, map.width, map.height, pool);
