@@ -258,6 +258,14 @@ TEST_F(SlideEditors, TheTransitionMenuWritesTheChosenCode)
 
     EXPECT_TRUE(window->popSlideTransition_MouseDown(5, 5));
     ASSERT_EQ(popups.menus.size(), 1);
+    EXPECT_EQ(popups.positions[0], popup->mapToGlobal(QPoint(0, 0)));
+    QStringList checked;
+    for (const RecordingPopups::Item& item : popups.menus[0]) {
+        if (item.checked) {
+            checked << item.caption;
+        }
+    }
+    EXPECT_EQ(checked, QStringList { QStringLiteral("Crossfade") });
     EXPECT_EQ(edited->Transition, -1);
     EXPECT_EQ(popup->currentText(), shownBefore);
     EXPECT_FALSE(window->GetWindowModifiedTVQ());
