@@ -52,6 +52,15 @@ protected:
         window->SetWindowModifiedTVQ(false);
     }
 
+    void TearDown() override
+    {
+        // The error logs are windows of their own; they go with the test.
+        for (wndErrors* log : wndErrors::LogsFor(window.get())) {
+            delete log;
+        }
+        SlideWindow::TearDown();
+    }
+
     [[nodiscard]] QString tone(const QString& name = QStringLiteral("tone.wav")) const
     {
         const QString path = dir.file(name);
