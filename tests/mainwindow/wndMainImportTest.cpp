@@ -165,11 +165,15 @@ protected:
         return names;
     }
 
-    // Drops the items on the slide list as a drag from another program would.
-    void drop(const QList<QUrl>& urls)
+    // Drops the items on the slide list as a drag from another program would, with a
+    // text clip beside them when one is given.
+    void drop(const QList<QUrl>& urls, const QString& text = QString())
     {
         QMimeData dragged;
         dragged.setUrls(urls);
+        if (!text.isEmpty()) {
+            dragged.setText(text);
+        }
         QWidget* target = window->lstSlides()->viewport();
         // As with a real drag, the list is entered before the drop.
         QDragEnterEvent enter(
@@ -226,8 +230,9 @@ TEST_F(wndMainImportTest, DropTakesTheFilesThatExist)
     ASSERT_TRUE(QFile::remove(file(QStringLiteral("deleted.png"))));
 
     drop({ QUrl::fromLocalFile(file(QStringLiteral("folder"))),
-        QUrl(QStringLiteral("https://example.com/picture.png")), deleted,
-        QUrl::fromLocalFile(file(QStringLiteral("kept.png"))) });
+             QUrl(QStringLiteral("https://example.com/picture.png")), deleted,
+             QUrl::fromLocalFile(file(QStringLiteral("kept.png"))) },
+        QStringLiteral("a text clip"));
     ASSERT_FALSE(window->myAddThread.isNull());
     ASSERT_TRUE(waitFor([this] { return window->myAddThread.isNull(); }, 30000));
 
@@ -237,7 +242,7 @@ TEST_F(wndMainImportTest, DropTakesTheFilesThatExist)
     EXPECT_TRUE(wndErrors::LogsFor(window.get()).isEmpty());
 
     // A drag with nothing that exists starts nothing.
-    drop({ deleted, QUrl(QStringLiteral("https://example.com/")) });
+    drop({ deleted, QUrl(QStringLiteral("https://example.com/")) }, QStringLiteral("clip"));
     EXPECT_TRUE(window->myAddThread.isNull());
     EXPECT_EQ(ui.beeps, 0);
 }

@@ -8,8 +8,11 @@
 #include "mainwindow/wndSetTransDuration.h"
 #include "support/RecordingPopups.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -359,6 +362,15 @@ TEST_F(SlideActionsMenu, TheActionButtonOpensTheMenuOnItsBottomLeftPixel)
     EXPECT_FALSE(window->lstSlides_ConstructContextualMenu(&base, 1, 2));
     EXPECT_TRUE(base.isEmpty());
     EXPECT_EQ(popups.menus.size(), 2);
+
+    // A contextual click on the list opens it at the mouse, wherever the click's own
+    // point says.
+    QCursor::setPos(window->mapToGlobal(QPoint(120, 140)));
+    const QPoint mouse = QCursor::pos();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(900, 900));
+    QApplication::sendEvent(list()->viewport(), &click);
+    ASSERT_EQ(popups.menus.size(), 3);
+    EXPECT_EQ(popups.positions.last(), mouse);
 }
 
 } // namespace
