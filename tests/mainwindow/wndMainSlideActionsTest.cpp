@@ -350,6 +350,50 @@ TEST_F(SlideActionsMenu, ColoursStartFromBlackAndCancelChangesNothing)
     EXPECT_TRUE(window->GetWindowModifiedTVQ());
 }
 
+// The utility bar's add and remove buttons and the menu's slide and build commands reach
+// their actions through the dispatcher, as the toolbar items of the same words do.
+TEST_F(SlideActionsMenu, CommandsGoThroughTheDispatcher)
+{
+    using Kind = RecordingUi::FileDialogRequest::Kind;
+    window->cvsBarAdd_Action(1, 1);
+    choose(QStringLiteral("Add Multiple Files"));
+    choose(QStringLiteral("Add Single File"));
+    ASSERT_EQ(ui.fileDialogs.size(), 3);
+    for (const int i : { 0, 1 }) {
+        EXPECT_EQ(ui.fileDialogs[i].kind, Kind::Folder);
+        EXPECT_EQ(ui.fileDialogs[i].title, QStringLiteral("Choose a Folder of Media"));
+    }
+    EXPECT_EQ(ui.fileDialogs[2].kind, Kind::Open);
+    EXPECT_EQ(ui.fileDialogs[2].title, QStringLiteral("Choose a Media File"));
+
+    // With no slide the build refuses with its message.
+    choose(QStringLiteral("Build Slideshow"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(
+        QStringLiteral("Could not build this slideshow as there are no slides available.")));
+
+    addSlides(2);
+    select({ 1 });
+    choose(QStringLiteral("Rotate 90° CCW"));
+    EXPECT_EQ(slides[1]->RotateAngle, 90);
+    choose(QStringLiteral("Rotate 90° CW"));
+    choose(QStringLiteral("Rotate 90° CW"));
+    EXPECT_EQ(slides[1]->RotateAngle, 270);
+    choose(QStringLiteral("Duplicate"));
+    EXPECT_EQ(list()->ListCount(), 3);
+
+    ui.questionAnswers = { MessageButton::Cancel, MessageButton::Action };
+    window->cvsBarRemove_Action(1, 1);
+    ASSERT_EQ(ui.questions.size(), 1);
+    EXPECT_EQ(ui.questions[0].title, QStringLiteral("Delete Slide?"));
+    EXPECT_EQ(list()->ListCount(), 3);
+    choose(QStringLiteral("Delete..."));
+    EXPECT_EQ(ui.questions.size(), 2);
+    EXPECT_EQ(list()->ListCount(), 2);
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_EQ(ui.messages.size(), 1);
+}
+
 TEST_F(SlideActionsMenu, TheActionButtonOpensTheMenuOnItsBottomLeftPixel)
 {
     window->show();
