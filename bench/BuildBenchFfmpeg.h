@@ -5,11 +5,15 @@
 // transitions of the slide's transition length, the last one into black, the
 // background looped and cut to the pictures' length, the same encoder and quantiser,
 // AAC sound), run as a child process with an argument list and timed with wait4.
+//
+// Three lines: the one a skilled user writes, which like our build writes each distinct
+// picture once and does no needless work; the plain line with every picture decoded
+// once; and the commonly written one with -loop 1 stills.
 
 #include "BuildBenchMeasure.h"
 
-#include "moviebuild/transitions/TransitionCodes.h"
 #include "model/ProjectModel.h"
+#include "moviebuild/transitions/TransitionCodes.h"
 #include "platform/media/AudioExportSettings.h"
 #include "platform/media/AudioExporterRegistry.h"
 #include "platform/media/VideoCodecCatalog.h"
@@ -33,6 +37,12 @@ extern char** environ;
 namespace bench {
 
 enum class FfmpegInputs {
+    // As DecodedOnce, and what a skilled user adds: pictures at least twice the movie's
+    // size decoded at half size (-lowres 1), the chain in 4:4:4 from the start (xfade
+    // refuses 4:2:0, so every cloned frame would be converted to 4:4:4 and back), and
+    // repeated pictures dropped (mpdecimate of exact repeats, variable frame rate), so
+    // each distinct picture is encoded once.
+    SkilledUser,
     DecodedOnce, // one picture per input, held by tpad: each picture decoded and scaled once
     LoopedStills, // -loop 1 -t: the picture decoded and scaled again for every frame
 };
@@ -93,9 +103,23 @@ inline QString turning(int rotateAngleDegrees)
     }
 }
 
+// Whether ffmpeg's JPEG decoder can decode the slide's picture at half size and still
+// have at least the movie's size, turned as the slide turns it.
+inline bool decodesAtHalfSize(const QRLSlide& slide, const ProjectModel& project)
+{
+    const bool upright = ((slide.RotateAngle % 180) + 180) % 180 == 90;
+    const int width = upright ? slide.Height : slide.Width;
+    const int height = upright ? slide.Width : slide.Height;
+    const QString suffix = slide.mFile.suffix().toLower();
+    return (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        && width / 2 >= project.myMovieWidth && height / 2 >= project.myMovieHeight;
+}
+
 inline FfmpegCommand ffmpegCommand(const ProjectModel& project, const QString& outputPath,
     const QString& graphPath, FfmpegInputs inputs)
 {
+    const bool skilled = inputs == FfmpegInputs::SkilledUser;
+    const QString pixels = skilled ? QStringLiteral("yuv444p") : QStringLiteral("yuv420p");
     const double rate = project.myFrameRate;
     const double frame = 1.0 / rate;
     const QString size
@@ -128,13 +152,16 @@ inline FfmpegCommand ffmpegCommand(const ProjectModel& project, const QString& o
             command.arguments << QStringLiteral("-loop") << QStringLiteral("1")
                               << QStringLiteral("-t") << number(inputSeconds);
         }
+        if (skilled && decodesAtHalfSize(slide, project)) {
+            command.arguments << QStringLiteral("-lowres") << QStringLiteral("1");
+        }
         command.arguments << QStringLiteral("-framerate") << number(rate) << QStringLiteral("-i")
                           << slide.mFile.absoluteFilePath();
         graph += QStringLiteral("[%1:v]").arg(k) + turning(slide.RotateAngle)
             + QStringLiteral("scale=%1:force_original_aspect_ratio=decrease,"
-                             "pad=%1:(ow-iw)/2:(oh-ih)/2:color=%2,setsar=1,format=yuv420p")
-                  .arg(size, colourHex(slide.BackColor));
-        if (inputs == FfmpegInputs::DecodedOnce) {
+                             "pad=%1:(ow-iw)/2:(oh-ih)/2:color=%2,setsar=1,format=%3")
+                  .arg(size, colourHex(slide.BackColor), pixels);
+        if (inputs != FfmpegInputs::LoopedStills) {
             graph += QStringLiteral(",tpad=stop_mode=clone:stop_duration=%1")
                          .arg(number(inputSeconds - frame));
         }
@@ -157,14 +184,16 @@ inline FfmpegCommand ffmpegCommand(const ProjectModel& project, const QString& o
     // The last slide's transition leads into black.
     const double last = shown.back().transitionSeconds;
     const std::size_t n = shown.size();
-    graph += QStringLiteral("color=c=black:s=%1x%2:r=%3:d=%4,format=yuv420p,setsar=1[black];\n")
+    graph += QStringLiteral("color=c=black:s=%1x%2:r=%3:d=%4,format=%5,setsar=1[black];\n")
                  .arg(project.myMovieWidth)
                  .arg(project.myMovieHeight)
-                 .arg(number(rate), number(last));
+                 .arg(number(rate), number(last), pixels);
     graph
-        += QStringLiteral("[%1][black]xfade=transition=%2:duration=%3:offset=%4[video]")
+        += QStringLiteral("[%1][black]xfade=transition=%2:duration=%3:offset=%4")
                .arg(n == 1 ? QStringLiteral("s0") : QStringLiteral("x%1").arg(n - 1),
                    xfadeName(shown.back().slide->Transition), number(last), number(length - last));
+    graph += skilled ? QStringLiteral(",mpdecimate=hi=0:lo=0:frac=0,format=yuv420p[video]")
+                     : QStringLiteral("[video]");
     command.lengthSeconds = length;
 
     const bool background = !project.BackTrackFile.filePath().isEmpty();
@@ -191,6 +220,9 @@ inline FfmpegCommand ffmpegCommand(const ProjectModel& project, const QString& o
                           << QStringLiteral("-b:a") << QString::number(sound.bitRateBitsPerSecond)
                           << QStringLiteral("-ar") << QString::number(sound.sampleRateHz)
                           << QStringLiteral("-ac") << QString::number(sound.channelCount);
+    }
+    if (skilled) {
+        command.arguments << QStringLiteral("-fps_mode") << QStringLiteral("vfr");
     }
     command.arguments << QStringLiteral("-t") << number(length) << QStringLiteral("-f")
                       << QStringLiteral("mov") << outputPath;

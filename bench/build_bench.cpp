@@ -3,9 +3,11 @@
 // the command line, without dialogs (codec, quality and sound settings come from the
 // document; a document without sound settings gets the sound exporter's own defaults,
 // as the output says). Prints wall time, processor time and peak memory, and what the movie
-// holds. When the ffmpeg program is installed it also times an ffmpeg command line
-// that makes the equivalent movie (same encoder and quantiser, AAC sound, xfade
-// transitions) and prints the two side by side.
+// holds. When the ffmpeg program is installed it also times ffmpeg command lines that
+// make the equivalent movie (same encoder and quantiser, AAC sound, xfade transitions)
+// and prints them beside ours: first the line a skilled user writes (each distinct
+// picture written once, pictures decoded at the size needed), then the plain line that
+// encodes every frame.
 //
 // Usage: bench_build_bench <document.qrl> <destination.mov> [options]
 //   --no-ffmpeg        time our build only
@@ -165,6 +167,8 @@ int main(int argc, char** argv)
                       run->peakMiB > 0 ? ours->peakMiB / run->peakMiB : 0.0);
               }
           };
+    side(bench::FfmpegInputs::SkilledUser, "-ffmpeg-skilled", "ffmpeg (a skilled user's line)",
+        "ffmpeg_skilled");
     side(bench::FfmpegInputs::DecodedOnce, "-ffmpeg", "ffmpeg (pictures decoded once)", "ffmpeg");
     if (options->ffmpegLoop) {
         side(bench::FfmpegInputs::LoopedStills, "-ffmpeg-loop", "ffmpeg (-loop 1 stills)",

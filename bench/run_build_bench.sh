@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the 30- and 300-slide reference shows and times building each, ours beside the
-# equivalent ffmpeg command line, then prints one table.
+# equivalent ffmpeg command lines (a skilled user's, and the plain one that encodes every
+# frame), then prints one table.
 #
 # Usage: bench/run_build_bench.sh [build dir] [scratch folder]
 #   FFMPEG_300=1   also time ffmpeg on the 300-slide show (its filter graph of 300 inputs
@@ -46,15 +47,18 @@ for slides in 30 300; do
 done
 
 echo
-printf '%-7s %-18s %-18s %-12s %-18s %-12s %s\n' slides ours "ffmpeg, decoded" \
-  "ratio w/cpu" "ffmpeg, -loop 1" "ratio w/cpu" "resident after load"
+printf '%-7s %-16s %-16s %-11s %-16s %-11s %-16s %-11s %s\n' slides ours "ffmpeg, skilled" \
+  "ratio w/cpu" "ffmpeg, plain" "ratio w/cpu" "ffmpeg, -loop 1" "ratio w/cpu" \
+  "resident after load"
 for line in "${summaries[@]}"; do
   value() {
     local found
     found=$(sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$line")
     echo "${found:--}"
   }
-  printf '%-7s %-18s %-18s %-12s %-18s %-12s %s MiB\n' "$(value slides)" "$(value ours)" \
+  printf '%-7s %-16s %-16s %-11s %-16s %-11s %-16s %-11s %s MiB\n' "$(value slides)" \
+    "$(value ours)" "$(value ffmpeg_skilled)" \
+    "$(value ffmpeg_skilled_ratio)/$(value ffmpeg_skilled_cpu_ratio)" \
     "$(value ffmpeg)" "$(value ffmpeg_ratio)/$(value ffmpeg_cpu_ratio)" "$(value ffmpeg_loop)" \
     "$(value ffmpeg_loop_ratio)/$(value ffmpeg_loop_cpu_ratio)" \
     "$(value resident_after_load_mib)"
