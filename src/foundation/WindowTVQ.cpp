@@ -14,12 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSet>
@@ -98,7 +100,10 @@ WindowTVQ::WindowTVQ(QWidget* parent, Qt::WindowFlags flags)
     connect(&liveResizeEnd_, &QTimer::timeout, this, &WindowTVQ::finishLiveResize);
 }
 
-WindowTVQ::~WindowTVQ() = default;
+WindowTVQ::~WindowTVQ()
+{
+    endModalLoop();
+}
 
 void WindowTVQ::ensureOpen()
 {
@@ -117,7 +122,99 @@ void WindowTVQ::setVisible(bool visible)
     QMainWindow::setVisible(visible);
     if (visible) {
         scheduleMenuBinding();
+    } else {
+        endModalLoop();
     }
+}
+
+// ---- Modal showing ----
+
+void WindowTVQ::ShowModal()
+{
+    if (modalLoop_ != nullptr) {
+        return;
+    }
+    const QPointer<WindowTVQ> self(this);
+    // Modality is taken into account when a window is shown, not while it is on screen.
+    if (isVisible()) {
+        hide();
+    }
+    setWindowModality(Qt::ApplicationModal);
+    ShowTVQ();
+    if (self) {
+        runModalLoop();
+    }
+}
+
+void WindowTVQ::ShowModalWithin(QWidget* parent)
+{
+    if (parent == nullptr) {
+        ShowModal();
+        return;
+    }
+    if (modalLoop_ != nullptr) {
+        return;
+    }
+    const QPointer<WindowTVQ> self(this);
+    if (isVisible()) {
+        hide();
+    }
+    ShowWithinTVQ(parent, true);
+    if (self) {
+        runModalLoop();
+    }
+}
+
+void WindowTVQ::runModalLoop()
+{
+    // The window's own Open may have closed it again.
+    if (!isVisible()) {
+        return;
+    }
+    const QPointer<WindowTVQ> self(this);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    // A window closed in the loop is usually deleted in it too.
+    if (self) {
+        modalLoop_ = nullptr;
+    }
+}
+
+void WindowTVQ::endModalLoop()
+{
+    if (modalLoop_ != nullptr) {
+        modalLoop_->quit();
+        modalLoop_ = nullptr;
+    }
+}
+
+// ---- Default and cancel buttons ----
+
+void WindowTVQ::SetDefaultButton(QPushButton* button)
+{
+    if (defaultButton_ && defaultButton_ != button) {
+        defaultButton_->setDefault(false);
+    }
+    defaultButton_ = button;
+    if (button != nullptr) {
+        button->setDefault(true);
+    }
+}
+
+QPushButton* WindowTVQ::DefaultButton() const
+{
+    return defaultButton_;
+}
+
+void WindowTVQ::SetCancelButton(QPushButton* button)
+{
+    cancelButton_ = button;
+}
+
+QPushButton* WindowTVQ::CancelButton() const
+{
+    return cancelButton_;
 }
 
 // ---- Document file and modified mark ----
@@ -348,6 +445,29 @@ void WindowTVQ::closeEvent(QCloseEvent* event)
     }
     Event_Close();
     event->accept();
+}
+
+void WindowTVQ::keyPressEvent(QKeyEvent* event)
+{
+    // Keys reach the window when the focused control leaves them: a line field passes
+    // Return on, a multi-line field keeps it.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const int key = event->key();
+    const bool plain = modifiers == Qt::NoModifier;
+    QPushButton* target = nullptr;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (plain || (modifiers == Qt::KeypadModifier && key == Qt::Key_Enter))) {
+        target = defaultButton_;
+    } else if (key == Qt::Key_Escape && plain) {
+        target = cancelButton_;
+    }
+    if (target != nullptr && target->window() == this && target->isVisibleTo(this)
+        && target->isEnabled()) {
+        event->accept();
+        target->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WindowTVQ::moveEvent(QMoveEvent* event)

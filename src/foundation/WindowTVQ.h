@@ -12,7 +12,10 @@
 class MenuCommandControl;
 class QAction;
 class QCloseEvent;
+class QEventLoop;
+class QKeyEvent;
 class QMoveEvent;
+class QPushButton;
 class QResizeEvent;
 
 // The base of every window of the program.
@@ -112,6 +115,23 @@ public:
     // Hides the visible floating windows (shown again when this window closes) and
     // shows this window over parent, window-modal when modal is true. Never blocks.
     virtual void ShowWithinTVQ(QWidget* parent, bool modal);
+    // Shows the window application-modal and returns once it has closed (or has been
+    // hidden or deleted). The window may be gone when the call returns: hold it in a
+    // QPointer. Returns at once when the window does not stay shown.
+    void ShowModal();
+    // The same as a sheet of parent: window-modal to parent, which it is attached to.
+    void ShowModalWithin(QWidget* parent);
+
+    // The window's default button: Return and Enter press it wherever the focus is,
+    // unless the focused control takes those keys itself (a multi-line field). It is
+    // drawn as the default button. nullptr: no default button, and those keys press
+    // nothing. A hidden or disabled button is not pressed.
+    void SetDefaultButton(QPushButton* button);
+    [[nodiscard]] QPushButton* DefaultButton() const;
+    // The window's cancel button: Escape presses it, on the same terms.
+    void SetCancelButton(QPushButton* button);
+    [[nodiscard]] QPushButton* CancelButton() const;
+
     // Moves (resizes) the window to the numbers in the texts, an empty text keeping the
     // current value, after keeping the window on the screens. Never blocks: Qt reports
     // the move of a shown window before the call returns, and a window that is not
@@ -150,6 +170,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -169,6 +190,9 @@ private:
     void Event_Resizing();
 
     void ActivateDeactivate();
+    void runModalLoop();
+    void endModalLoop();
+
     void FixTopLeftTVQ(std::int32_t& top, std::int32_t& left) const;
     void FixWidthHeightTVQ(std::int32_t& width, std::int32_t& height);
 
@@ -195,4 +219,9 @@ private:
     QList<QPointer<QWidget>> layoutControls_;
     // Ends a live resize once the user lets go of the window edge.
     QTimer liveResizeEnd_;
+    // The loop of a running ShowModal or ShowModalWithin; it ends when the window is
+    // hidden or destroyed.
+    QEventLoop* modalLoop_ = nullptr;
+    QPointer<QPushButton> defaultButton_;
+    QPointer<QPushButton> cancelButton_;
 };
