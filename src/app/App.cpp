@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/ExceptionHandling.h"
 #include "foundation/FileReferences.h"
 #include "foundation/GlobalMethodsState.h"
 #include "foundation/MessageBox.h"
@@ -75,4 +76,9 @@ void App::Event_Close()
 bool App::Event_CancelClose()
 {
     return false;
+}
+
+bool App::Event_UnhandledException(const UnhandledException& error)
+{
+    return GlobalMethods::HandleException(error);
 }

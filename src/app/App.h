@@ -8,6 +8,7 @@
 #include <QObject>
 
 class wndMain;
+struct UnhandledException;
 
 // The program's application object: it starts the program up, opens project
 // documents and new projects, keeps the Open Recent list and the count of untitled
@@ -42,6 +43,9 @@ public:
     void Event_Close();
     // The application never refuses a quit; each window decides for itself.
     [[nodiscard]] bool Event_CancelClose();
+    // An exception escaped an event handler: it is reported in the crash-report window
+    // and the process ends (GlobalMethods::HandleException).
+    bool Event_UnhandledException(const UnhandledException& error);
     // The desktop asks to open a document (an empty QFileInfo when it named none).
     // Held back during start-up; an open project comes to the front; otherwise it
     // opens in a new project window, or a message says why it cannot.

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/CommandLineDocuments.h"
+#include "app/QuillreelApplication.h"
 #include "app/SingleInstance.h"
 #include "app/menuMain.h"
 #include "foundation/ApplicationVersion.h"
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    QuillreelApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillreel"));
     QApplication::setApplicationVersion(ApplicationVersion::ShortVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("quillreel"));

@@ -1,0 +1,15 @@
+#include "app/QuillreelApplication.h"
+
+#include "app/ExceptionHandling.h"
+
+QuillreelApplication::QuillreelApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{ }
+
+QuillreelApplication::~QuillreelApplication() = default;
+
+bool QuillreelApplication::notify(QObject* receiver, QEvent* event)
+{
+    return GlobalMethods::DeliverReportingExceptions(
+        [&] { return QApplication::notify(receiver, event); });
+}
