@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace GlobalMethods {
 
