@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 #include "app/StartupSettings.h"
+#include "app/wndInitialSetup.h"
+#include "app/wndSuggestUpgrade.h"
 #include "foundation/ApplicationVersion.h"
 #include "foundation/GlobalImages.h"
 #include "foundation/GlobalMethodsState.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <tuple>
 
@@ -70,8 +73,22 @@ bool StandardInitialize(bool checkQuickTime, [[maybe_unused]] bool useSparkle)
                            "sensitive data."));
     }
     appPreferences::Load();
-    // (Then the first-run assistant, the unsupported-system warning and, with
-    // useSparkle, the update framework, in this order.)
+
+    if (!GlobalPreferences::CompletedInitialSetup) {
+        const QPointer<wndInitialSetup> assistant = new wndInitialSetup;
+        assistant->ConfigureControls();
+        assistant->ShowModal();
+        // A cancelled setup has already asked whether to quit.
+        if (!GlobalPreferences::CompletedInitialSetup) {
+            return false;
+        }
+    }
+    if (GlobalPreferences::showUnsupportedWarning && !environment.systemSupported()) {
+        if (!ShowUnsupportedSystemWarning()) {
+            return false;
+        }
+    }
+    // (Then, with useSparkle, the update framework.)
 
     bStillLoading = false;
     app->EventLoadedPrefs();
@@ -83,6 +100,17 @@ bool StandardInitialize(bool checkQuickTime, [[maybe_unused]] bool useSparkle)
         InstallCrashReportAgent(*environment.crashReportAgent);
     }
     return true;
+}
+
+bool ShowUnsupportedSystemWarning()
+{
+    bool quit = false;
+    auto* warning = new wndSuggestUpgrade;
+    const QMetaObject::Connection heard
+        = QObject::connect(warning, &wndSuggestUpgrade::quitChosen, [&quit] { quit = true; });
+    warning->ShowModal();
+    QObject::disconnect(heard);
+    return !quit;
 }
 
 bool IsSupportedOnOS()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StandardInitialize.h"
 #include "foundation/ApplicationVersion.h"
 #include "platform/media/MovieLibraries.h"
 #include "platform/system/CrashReportAgent.h"
@@ -19,6 +20,8 @@ struct StartupEnvironment {
     QString executableFile = QCoreApplication::applicationFilePath();
     // The build's release stage (ApplicationVersion's kStage values).
     int stageCode = ApplicationVersion::StageCode();
+    // The running system is one the program supports.
+    std::function<bool()> systemSupported = [] { return GlobalMethods::IsSupportedOnOS(); };
     // The desktop's crash-report agent.
     std::shared_ptr<System::CrashReportAgent> crashReportAgent = System::systemCrashReportAgent();
 };

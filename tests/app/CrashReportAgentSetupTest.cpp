@@ -145,6 +145,7 @@ TEST_F(CrashReportAgentAtStartup, StartUpInstallsItWhenThePreferenceAsks)
         QFile file(config.file(QStringLiteral("net.tavrel.quillreel.xml")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("<?xml version='1.0'?>\n<settings>\n\t<preferences>\n"
+                              "\t\t<CompletedInitialSetup>True</CompletedInitialSetup>\n"
                               "\t\t<SCRInstallOnLaunch>")
             + (preference ? "True" : "False")
             + "</SCRInstallOnLaunch>\n\t</preferences>\n</settings>\n");

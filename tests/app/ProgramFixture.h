@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "foundation/ConfigFolderScope.h"
 #include "foundation/GlobalMethodsState.h"
+#include "foundation/GlobalPreferences.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QuitRequest.h"
 #include "mainwindow/wndMain.h"
@@ -68,9 +69,13 @@ protected:
         closeAllWindows();
         GlobalMethods::bStillLoading = true;
         GlobalMethods::HaltedDocuments.clear();
-        // Stage and movie libraries of a release build whatever this build is.
+        // Stage and movie libraries of a release build whatever this build is, on a
+        // supported system.
         app.startupEnvironment.stageCode = 3;
         app.startupEnvironment.movieLibrariesInstalled = [] { return true; };
+        app.startupEnvironment.systemSupported = [] { return true; };
+        // An earlier run completed the first-run setup.
+        writeStoredPreferences("\t\t<CompletedInitialSetup>True</CompletedInitialSetup>\n");
         // A run ends through the application's own quit.
         recordingQuit_ = QuitRequester::install(nullptr);
     }
@@ -120,6 +125,19 @@ protected:
         });
         poll.start(5);
         return app.Run(documents);
+    }
+
+    // Writes the preferences file as an earlier run left it, holding these elements;
+    // returns its text.
+    QByteArray writeStoredPreferences(const QByteArray& elements) const
+    {
+        const QByteArray text = "<?xml version='1.0'?>\n<settings>\n\t<preferences>\n" + elements
+            + "\t</preferences>\n</settings>\n";
+        EXPECT_TRUE(QDir().mkpath(config.folder()));
+        QFile file(config.file(GlobalPreferences::preferencesFileName()));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        return text;
     }
 
     // A project document on disk, with the given text.

@@ -44,21 +44,16 @@ protected:
     // Writes a preferences file of the user's, as an earlier run left it.
     QByteArray writePreferences()
     {
-        const QByteArray text = "<?xml version='1.0'?>\n<settings>\n\t<preferences>\n"
-                                "\t\t<CompletedInitialSetup>True</CompletedInitialSetup>\n"
-                                "\t</preferences>\n</settings>\n";
-        EXPECT_TRUE(QDir().mkpath(config.folder()));
-        QFile file(config.file(kPreferencesName));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return text;
+        return writeStoredPreferences("\t\t<CompletedInitialSetup>True</CompletedInitialSetup>\n");
     }
 };
+;
 
 } // namespace
 
 TEST_F(Startup, OpensOneUntitledProjectAndEndsWithItsWindowWritingThePreferences)
 {
+    const QByteArray before = writePreferences();
     QStringList titles;
     bool quitsWithLastWindow = false;
     const int status = run({}, [&] {
@@ -72,7 +67,7 @@ TEST_F(Startup, OpensOneUntitledProjectAndEndsWithItsWindowWritingThePreferences
     EXPECT_TRUE(quitsWithLastWindow);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_FALSE(app.isQuittingWithoutSaving());
-    EXPECT_TRUE(QFile::exists(config.file(kPreferencesName)));
+    EXPECT_NE(contents(config.file(kPreferencesName)), before);
 }
 
 TEST_F(Startup, APreReleaseWarnsWhileTheRunCannotEndAndGoesOn)
@@ -152,6 +147,7 @@ TEST_F(Startup, EachFailedCheckShowsItsMessageAndOpensNothing)
             "launched.\n\nPlease report this error to Tavrel Software along with details about "
             "the installation of this application." },
     };
+    const QByteArray preferences = writePreferences();
     for (const auto& c : cases) {
         ScratchResources resources(c.leftOut);
         ScratchApp scratch(resources.folder.path());
@@ -170,7 +166,7 @@ TEST_F(Startup, EachFailedCheckShowsItsMessageAndOpensNothing)
         EXPECT_EQ(scratch.Run({}), 0) << c.name;
         EXPECT_EQ(messages.texts, QStringList({ c.message })) << c.name;
         EXPECT_TRUE(App::ProjectWindows().isEmpty()) << c.name;
-        EXPECT_FALSE(QFile::exists(config.file(kPreferencesName))) << c.name;
+        EXPECT_EQ(contents(config.file(kPreferencesName)), preferences) << c.name;
     }
 }
 
