@@ -1,8 +1,10 @@
 #include "app/App.h"
 
 #include "app/ExceptionHandling.h"
+#include "app/wndPreferences.h"
 #include "foundation/FileReferences.h"
 #include "foundation/GlobalMethodsState.h"
+#include "foundation/GlobalPreferences.h"
 #include "foundation/MessageBox.h"
 #include "foundation/appPreferences.h"
 
@@ -10,6 +12,9 @@ App::App(QObject* parent)
     : QObject(parent)
 {
     ApplicationHost::setInstance(this);
+    // The project window's Preferences command and Edit > Preferences... reach the
+    // window through the foundation.
+    GlobalPreferences::installPreferencesWindowShower(&wndPreferences::ShowPreferencesWindow);
 }
 
 App::~App()
@@ -17,6 +22,7 @@ App::~App()
     if (ApplicationHost::instance() == this) {
         ApplicationHost::setInstance(nullptr);
     }
+    GlobalPreferences::installPreferencesWindowShower({});
     // The application-wide state lives as long as the application object, so nothing
     // of it outlasts the run.
     GlobalMethods::bStillLoading = true;
