@@ -24,6 +24,20 @@ const cf::ArrayCallBacks& ArrayCallbacks()
     return record;
 }
 
+const cf::DictionaryKeyCallBacks& DictionaryKeyCallbacks()
+{
+    static const cf::DictionaryKeyCallBacks record { 0, &RetainCallback, &ReleaseCallback,
+        &CopyDescriptionCallback, &EqualCallback, &HashCallback };
+    return record;
+}
+
+const cf::DictionaryValueCallBacks& DictionaryValueCallbacks()
+{
+    static const cf::DictionaryValueCallBacks record { 0, &RetainCallback, &ReleaseCallback,
+        &CopyDescriptionCallback, &EqualCallback };
+    return record;
+}
+
 std::int32_t RetainCallback(std::int32_t value)
 {
     Retain(value);
@@ -48,6 +62,11 @@ bool EqualCallback(std::int32_t first, std::int32_t second)
         return first == second;
     }
     return cf::equal(first, second);
+}
+
+std::uint32_t HashCallback(std::int32_t value)
+{
+    return value == 0 ? 0 : cf::hash(value);
 }
 
 } // namespace CoreFoundation

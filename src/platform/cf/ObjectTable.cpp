@@ -21,11 +21,13 @@ struct Slot {
     std::shared_ptr<Object> body;
     std::uint32_t generation = 1;
     std::int32_t retainCount = 0;
+    // Constants that retains and releases leave as they are, never freed.
+    bool immortal = false;
 };
 
 class Table {
 public:
-    Ref create(std::shared_ptr<Object> body)
+    Ref create(std::shared_ptr<Object> body, bool immortal = false)
     {
         const std::lock_guard lock(mutex_);
         std::uint32_t index = 0;
@@ -41,7 +43,10 @@ public:
         Slot& slot = slots_[index];
         slot.body = std::move(body);
         slot.retainCount = 1;
-        ++live_;
+        slot.immortal = immortal;
+        if (!immortal) {
+            ++live_;
+        }
         return static_cast<Ref>((slot.generation << kIndexBits) | index);
     }
 
@@ -59,7 +64,9 @@ public:
         if (slot == nullptr || slot->retainCount == std::numeric_limits<std::int32_t>::max()) {
             return false;
         }
-        ++slot->retainCount;
+        if (!slot->immortal) {
+            ++slot->retainCount;
+        }
         return true;
     }
 
@@ -72,7 +79,7 @@ public:
         if (slot == nullptr) {
             return false;
         }
-        if (--slot->retainCount > 0) {
+        if (slot->immortal || --slot->retainCount > 0) {
             return true;
         }
         freed = std::move(slot->body);
@@ -91,7 +98,10 @@ public:
     {
         const std::lock_guard lock(mutex_);
         const Slot* slot = find(ref);
-        return slot == nullptr ? 0 : slot->retainCount;
+        if (slot == nullptr) {
+            return 0;
+        }
+        return slot->immortal ? std::numeric_limits<std::int32_t>::max() : slot->retainCount;
     }
 
     std::int64_t live()
@@ -184,6 +194,15 @@ Ref create(std::shared_ptr<Object> body)
         return 0;
     }
     return table().create(std::move(body));
+}
+
+Ref createImmortal(std::shared_ptr<Object> body)
+{
+    if (body == nullptr) {
+        noteMisuse();
+        return 0;
+    }
+    return table().create(std::move(body), true);
 }
 
 std::shared_ptr<Object> lookup(Ref ref)

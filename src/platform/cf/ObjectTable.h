@@ -53,6 +53,9 @@ private:
 // Puts a new object into the table with a retain count of one, which the caller owns.
 // 0 when the body is missing or the table is full.
 [[nodiscard]] Ref create(std::shared_ptr<Object> body);
+// Puts a constant into the table: retains and releases leave it alive for the rest of
+// the run, its count reads as the largest count, and it is not counted as live.
+[[nodiscard]] Ref createImmortal(std::shared_ptr<Object> body);
 
 // The object a live handle names; nullptr, and a misuse, for any other handle.
 [[nodiscard]] std::shared_ptr<Object> lookup(Ref ref);
@@ -80,7 +83,7 @@ void release(Ref ref);
 void noteMisuse();
 // How many misuses were counted since the program started.
 [[nodiscard]] std::int64_t misuseCount();
-// How many objects are alive.
+// How many objects are alive, constants left out.
 [[nodiscard]] std::int64_t liveObjectCount();
 
 template <typename T> std::shared_ptr<T> lookupAs(Ref ref)
