@@ -103,13 +103,14 @@ protected:
 
     // Runs the program as main() does. `onceStarted` runs once start-up has finished and
     // the program is active (and must end the run, by closing the last window); a run
-    // that has not ended after ten seconds ends with status 99.
-    int run(const QList<QFileInfo>& documents, const std::function<void()>& onceStarted = {})
+    // that has not ended after `limitMs` (ten seconds unless given) ends with status 99.
+    int run(const QList<QFileInfo>& documents, const std::function<void()>& onceStarted = {},
+        int limitMs = 10000)
     {
         QTimer guard;
         guard.setSingleShot(true);
         guard.callOnTimeout([] { QCoreApplication::exit(99); });
-        guard.start(10000);
+        guard.start(limitMs);
         QTimer poll;
         bool acted = false;
         poll.callOnTimeout([&] {
