@@ -2,15 +2,19 @@
 // pictures is dropped on the slide list, the slides are edited through the editor panel,
 // the project is saved, closed and opened again, the movie is built through the toolbar
 // and checked, and quitting with unsaved changes asks first.
+#include "ModalScript.h"
 #include "ProgramFixture.h"
 
 #include "app/menuMain.h"
+#include "app/wndAgreementConfirm.h"
+#include "app/wndInitialSetup.h"
 #include "controls/ComboBoxUndo.h"
 #include "controls/EditFieldUndo.h"
 #include "controls/ListBoxStriped.h"
 #include "controls/SegmentedControl.h"
 #include "controls/UtilityButton.h"
 #include "controls/UtilityButtonBar.h"
+#include "foundation/GlobalPreferences.h"
 #include "foundation/myFileTypes.h"
 #include "mainwindow/MouseDownPopupMenu.h"
 #include "mainwindow/SlideListBox.h"
@@ -639,7 +643,43 @@ TEST_F(Road, FromStartToTheMovieAndQuit)
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
         GTEST_SKIP() << "the road is taken on a window system";
     }
-    app.startupEnvironment.stageCode = 3;
+    // A new user: no preferences yet, so the first-run assistant comes first and is
+    // walked to its end through its own buttons.
+    const QString preferences = config.file(GlobalPreferences::preferencesFileName());
+    ASSERT_TRUE(QFile::remove(preferences));
+    QPointer<wndInitialSetup> assistant;
+    const auto atPane = [&assistant](int pane) {
+        return [&assistant, pane] {
+            return assistant && assistant->CurrentIndex() == pane && exposed(assistant);
+        };
+    };
+    const auto forward = [&assistant](const QString& screen) {
+        return [&assistant, screen] {
+            snap(screen);
+            click(assistant->btnForward, assistant->btnForward->rect().center());
+        };
+    };
+    ModalScript script;
+    script.then(
+        [&] {
+            assistant = visibleWindow<wndInitialSetup>();
+            return assistant && exposed(assistant);
+        },
+        forward(QStringLiteral("00a-assistant-introduction")));
+    script.then(atPane(1), forward(QStringLiteral("00b-assistant-release-notes")));
+    script.then(atPane(2), forward(QStringLiteral("00c-assistant-agreement")));
+    script.then(
+        [] {
+            auto* sheet = visibleWindow<wndAgreementConfirm>();
+            return sheet != nullptr && exposed(sheet);
+        },
+        [] {
+            snap(QStringLiteral("00d-agreement-sheet"));
+            auto* sheet = visibleWindow<wndAgreementConfirm>();
+            click(sheet->btnAgree, sheet->btnAgree->rect().center());
+        });
+    script.then(atPane(3), forward(QStringLiteral("00e-assistant-additional")));
+
     bool finished = false;
     const int status = run(
         {},
@@ -653,7 +693,10 @@ TEST_F(Road, FromStartToTheMovieAndQuit)
         100000);
     EXPECT_TRUE(finished);
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(script.finished());
     EXPECT_TRUE(App::ProjectWindows().isEmpty());
+    EXPECT_TRUE(
+        contents(preferences).contains("<CompletedInitialSetup>True</CompletedInitialSetup>"));
 }
 
 } // namespace
