@@ -7,6 +7,7 @@
 
 #include "platform/cf/Dictionary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -49,6 +50,18 @@ QByteArray blockOf(const QList<cf::Ref>& references)
         std::memcpy(block.data(), references.constData(), static_cast<std::size_t>(block.size()));
     }
     return block;
+}
+
+// Each reference of a raw list wrapped with its own retain; none for 0.
+QList<std::shared_ptr<CFObject>> wrapped(const QByteArray& block)
+{
+    QList<std::shared_ptr<CFObject>> objects;
+    for (qsizetype offset = 0; offset + 4 <= block.size(); offset += 4) {
+        cf::Ref ref = 0;
+        std::memcpy(&ref, block.constData() + offset, sizeof ref);
+        objects.append(CoreFoundation::CreateObjectFromReference(ref, true));
+    }
+    return objects;
 }
 
 } // namespace
@@ -132,6 +145,49 @@ QByteArray CFDictionary::GetRawValues() const
 {
     AssertValidObject(QStringLiteral("GetRawValues"), kClass);
     return blockOf(cf::dictionaryValues(pCFObjectRef));
+}
+
+std::unique_ptr<CFObject> CFDictionary::Value(const CFObject* key) const
+{
+    if (key == nullptr) {
+        throw NilObjectException();
+    }
+    return CoreFoundation::CreateObjectFromReference(RawValue(key->GetReference()), true);
+}
+
+QList<std::shared_ptr<CFObject>> CFDictionary::GetKeys() const
+{
+    return wrapped(GetRawKeys());
+}
+
+QList<std::shared_ptr<CFObject>> CFDictionary::GetValues() const
+{
+    return wrapped(GetRawValues());
+}
+
+void CFDictionary::GetKeysAndValues(
+    QList<std::shared_ptr<CFObject>>& keys, QList<std::shared_ptr<CFObject>>& values) const
+{
+    QByteArray rawKeys;
+    QByteArray rawValues;
+    GetRawKeysAndValues(rawKeys, rawValues);
+    // Both lists come from one reading, so they are of one length; a walk of the
+    // smaller could never read past either.
+    const qsizetype size = std::min(rawKeys.size(), rawValues.size());
+    QList<std::shared_ptr<CFObject>> newKeys = wrapped(rawKeys.first(size));
+    QList<std::shared_ptr<CFObject>> newValues = wrapped(rawValues.first(size));
+    keys = std::move(newKeys);
+    values = std::move(newValues);
+}
+
+void CFDictionary::ApplyFunction(
+    const std::shared_ptr<iCFDictionaryApplier>& applier, std::int32_t context) const
+{
+    AssertValidObject(QStringLiteral("ApplyFunction"), kClass);
+    if (applier == nullptr) {
+        throw CFNilObjectException(QStringLiteral("ApplyFunction"), kClass);
+    }
+    CoreFoundation::WalkDictionary(pCFObjectRef, applier, context);
 }
 
 std::unique_ptr<CFMutableDictionary> CFDictionary::GetMutableCopy() const

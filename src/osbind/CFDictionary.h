@@ -10,6 +10,7 @@
 #include <memory>
 
 class CFMutableDictionary;
+class iCFDictionaryApplier;
 
 // An immutable core-object dictionary, which retains its keys and values, compares keys
 // by value and keeps its entries in the order they were added. Raw keys and values are
@@ -46,6 +47,20 @@ public:
     void GetRawKeysAndValues(QByteArray& keys, QByteArray& values) const;
     [[nodiscard]] QByteArray GetRawKeys() const;
     [[nodiscard]] QByteArray GetRawValues() const;
+
+    // The value of a key, wrapped with its own retain; nothing when the key is absent. A
+    // missing key raises NilObjectException.
+    [[nodiscard]] std::unique_ptr<CFObject> Value(const CFObject* key) const;
+    // The keys, the values, or both, wrapped with their own retains, in matching order.
+    // A value of a type without a wrapper class raises KeyNotFoundException.
+    [[nodiscard]] QList<std::shared_ptr<CFObject>> GetKeys() const;
+    [[nodiscard]] QList<std::shared_ptr<CFObject>> GetValues() const;
+    void GetKeysAndValues(
+        QList<std::shared_ptr<CFObject>>& keys, QList<std::shared_ptr<CFObject>>& values) const;
+    // Gives every entry, wrapped, to the applier (see CoreFoundation::WalkDictionary). A
+    // missing applier raises CFNilObjectException ("ApplyFunction", "CFDictionary").
+    void ApplyFunction(
+        const std::shared_ptr<iCFDictionaryApplier>& applier, std::int32_t context) const;
 
     // Nothing when the copy cannot be made.
     [[nodiscard]] std::unique_ptr<CFMutableDictionary> GetMutableCopy() const;

@@ -23,6 +23,7 @@ public:
     void Value(const CFObject* key, const CFObject* value);
     void RawValue(std::int32_t key, std::int32_t value);
     using CFDictionary::RawValue;
+    using CFDictionary::Value;
     // A missing key raises NilObjectException; an absent key is no error.
     void Remove(const CFObject* key);
     // 0 raises CFNilObjectException ("Remove", "CFMutableDictionary").
