@@ -55,7 +55,10 @@ void App::AddFileToRecent(const QFileInfo& f)
             continue;
         }
         if (GlobalMethods::IsSameFileTVQ(entry, f)) {
+            // The menu follows at once: entries dropped on the way must not stay in
+            // it, where they would be taken for other items.
             mRecentFiles[i] = f;
+            emit recentMenuChanged();
             return;
         }
     }

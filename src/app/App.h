@@ -74,7 +74,8 @@ public:
 
     // Puts the file at the top of the recent list, unless it is listed already (then
     // that entry takes the new reference and keeps its place). Entries whose files
-    // have gone are dropped on the way. A missing file is reported and changes nothing.
+    // have gone are dropped on the way. The Open Recent menu is rebuilt either way. A
+    // missing file is reported and changes nothing.
     void AddFileToRecent(const QFileInfo& f) override;
 
     // Empties the recent list (the menu's "Clear Menu" does the same).

@@ -1,11 +1,14 @@
 #include "foundation/WindowTVQ.h"
 
+#include "foundation/ApplicationHost.h"
 #include "foundation/CanvasControl.h"
 #include "foundation/ColumnRelayoutControl.h"
+#include "foundation/MenuBarBuilder.h"
 #include "foundation/MenuCommandControl.h"
 #include "foundation/MenuHelpers.h"
 #include "foundation/SystemHelpers.h"
 #include "foundation/TagValueCodec.h"
+#include "foundation/TextEditingCommands.h"
 #include "foundation/ToolbarActivationControl.h"
 #include "foundation/UndoHistoryControl.h"
 #include "foundation/WindowTVQPlacement.h"
@@ -82,6 +85,21 @@ std::int32_t truncated(double value)
     return GlobalMethods::DoubleToInt32(value);
 }
 
+// The shown windows, frontmost first.
+QList<WindowTVQ*>& windowOrder()
+{
+    static QList<WindowTVQ*> windows;
+    return windows;
+}
+
+quint64 nextWindowHandle()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+const QString kModifiedPlaceholder = QStringLiteral("[*]");
+
 QToolBar* windowToolbar(const QMainWindow* window)
 {
     const QList<QToolBar*> toolbars
@@ -93,6 +111,7 @@ QToolBar* windowToolbar(const QMainWindow* window)
 
 WindowTVQ::WindowTVQ(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
+    , handle_(nextWindowHandle())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     liveResizeEnd_.setSingleShot(true);
@@ -103,6 +122,44 @@ WindowTVQ::WindowTVQ(QWidget* parent, Qt::WindowFlags flags)
 WindowTVQ::~WindowTVQ()
 {
     endModalLoop();
+    leaveWindowList();
+}
+
+QList<WindowTVQ*> WindowTVQ::WindowList()
+{
+    return windowOrder();
+}
+
+void WindowTVQ::moveToFrontOfWindowList()
+{
+    QList<WindowTVQ*>& windows = windowOrder();
+    windows.removeOne(this);
+    windows.prepend(this);
+}
+
+void WindowTVQ::leaveWindowList()
+{
+    windowOrder().removeOne(this);
+}
+
+QString WindowTVQ::TitleTVQ() const
+{
+    const QString raw = windowTitle();
+    const QString doubled = kModifiedPlaceholder + kModifiedPlaceholder;
+    QString title;
+    title.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size();) {
+        const QStringView rest = QStringView(raw).mid(i);
+        if (rest.startsWith(doubled)) {
+            title += kModifiedPlaceholder;
+            i += doubled.size();
+        } else if (rest.startsWith(kModifiedPlaceholder)) {
+            i += kModifiedPlaceholder.size();
+        } else {
+            title += raw[i++];
+        }
+    }
+    return title;
 }
 
 void WindowTVQ::ensureOpen()
@@ -118,12 +175,15 @@ void WindowTVQ::setVisible(bool visible)
 {
     if (visible) {
         ensureOpen();
+        carryMenuCopy();
     }
     QMainWindow::setVisible(visible);
     if (visible) {
+        moveToFrontOfWindowList();
         scheduleMenuBinding();
     } else {
         endModalLoop();
+        leaveWindowList();
     }
 }
 
@@ -266,6 +326,9 @@ bool WindowTVQ::IsMinimizedTVQ() const
 
 void WindowTVQ::ShowTVQ()
 {
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     show();
     raise();
     activateWindow();
@@ -445,6 +508,7 @@ void WindowTVQ::closeEvent(QCloseEvent* event)
     }
     Event_Close();
     event->accept();
+    leaveWindowList();
 }
 
 void WindowTVQ::keyPressEvent(QKeyEvent* event)
@@ -528,6 +592,7 @@ void WindowTVQ::Event_Close()
 
 void WindowTVQ::Event_Activate()
 {
+    moveToFrontOfWindowList();
     IsActive = true;
     ActivateDeactivate();
     runMenuEnabling();
@@ -568,19 +633,25 @@ void WindowTVQ::Event_EnableMenuItems()
 {
     // What the desktop's menu enabling does before it asks the window: items that do
     // not enable themselves start the pass disabled, the three window commands among
-    // them.
+    // them; the standard editing items follow the focused text widget.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->window() != this) {
+        focus = nullptr;
+    }
     for (QAction* action : menuActions()) {
         const QVariant autoEnable = action->property(GlobalMethods::kAutoEnableProperty);
         const QString name = action->objectName();
         if ((autoEnable.isValid() && !autoEnable.toBool()) || name == kMinimizeItem
             || name == kZoomItem || name == kCloseItem) {
             action->setEnabled(false);
+        } else if (TextEditingCommands::isEditItem(name)) {
+            action->setEnabled(TextEditingCommands::canPerform(focus, name));
         }
     }
 
     if (MenuCommandControl* control = focusedMenuControl()) {
         control->Event_EnableMenuItems([this](const QString& name, bool enabled) {
-            for (QAction* action : menuItemsNamed(name)) {
+            for (QAction* action : MenuItemsNamed(name)) {
                 action->setEnabled(enabled);
             }
         });
@@ -588,7 +659,7 @@ void WindowTVQ::Event_EnableMenuItems()
 
     const Qt::WindowFlags flags = windowFlags();
     const auto enableNamed = [this](const QString& name) {
-        for (QAction* action : menuItemsNamed(name)) {
+        for (QAction* action : MenuItemsNamed(name)) {
             action->setEnabled(true);
         }
     };
@@ -602,6 +673,9 @@ void WindowTVQ::Event_EnableMenuItems()
         enableNamed(kCloseItem);
     }
     EnableMenuItems();
+    if (ApplicationHost* application = ApplicationHost::instance()) {
+        application->EnableMenuItems(*this);
+    }
 
     // A submenu that does not enable itself opens whenever one of its items is enabled.
     // Deepest submenus come last in the walk, so they are decided from the end.
@@ -638,6 +712,8 @@ void WindowTVQ::runMenuEnabling()
 {
     bindMenus();
     Event_EnableMenuItems();
+    // Items that the pass itself added (the Window menu's list) are chosen next.
+    bindMenus();
 }
 
 QList<QAction*> WindowTVQ::menuActions() const
@@ -668,7 +744,7 @@ QList<QAction*> WindowTVQ::menuActions() const
     return found;
 }
 
-QList<QAction*> WindowTVQ::menuItemsNamed(const QString& name) const
+QList<QAction*> WindowTVQ::MenuItemsNamed(const QString& name) const
 {
     QList<QAction*> named;
     for (QAction* action : menuActions()) {
@@ -677,6 +753,42 @@ QList<QAction*> WindowTVQ::menuItemsNamed(const QString& name) const
         }
     }
     return named;
+}
+
+QAction* WindowTVQ::FindMenuItem(const QString& name, qint32 index) const
+{
+    for (QAction* action : MenuItemsNamed(name)) {
+        const QVariant itemIndex = action->property(GlobalMethods::kMenuItemIndexProperty);
+        if (index < 0 ? !itemIndex.isValid() : itemIndex.isValid() && itemIndex.toInt() == index) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void WindowTVQ::carryMenuCopy()
+{
+    MenuBarBuilder* builder = MenuBarBuilder::current();
+    if (menuCopyCarried_ || builder == nullptr || menuWidget() != nullptr
+        || windowType() == Qt::Tool) {
+        return;
+    }
+    menuCopyCarried_ = true;
+    QMenuBar* copy = builder->BuildMenuBar(this);
+    // Never shown, and never handed to a desktop's global menu: only its items'
+    // shortcuts are wanted, which Qt offers for the actions of a shown widget.
+    copy->setNativeMenuBar(false);
+    copy->hide();
+    const auto carry = [this](const auto& self, const QWidget* holder) -> void {
+        for (QAction* action : holder->actions()) {
+            if (action->menu() != nullptr) {
+                self(self, action->menu());
+            } else if (!action->isSeparator()) {
+                addAction(action);
+            }
+        }
+    };
+    carry(carry, copy);
 }
 
 void WindowTVQ::bindMenus()
@@ -693,7 +805,7 @@ void WindowTVQ::bindMenus()
         }
         const QString name = action->objectName();
         if (!name.isEmpty() && action->menu() == nullptr) {
-            connect(action, &QAction::triggered, this, &WindowTVQ::offerMenuItemToFocusedControl,
+            connect(action, &QAction::triggered, this, &WindowTVQ::dispatchMenuItem,
                 Qt::UniqueConnection);
         }
         if (name == kMinimizeItem) {
@@ -721,14 +833,29 @@ MenuCommandControl* WindowTVQ::focusedMenuControl() const
     return nullptr;
 }
 
-void WindowTVQ::offerMenuItemToFocusedControl()
+void WindowTVQ::dispatchMenuItem()
 {
-    const auto* action = qobject_cast<const QAction*>(sender());
-    MenuCommandControl* control = focusedMenuControl();
-    if (action != nullptr && control != nullptr) {
-        // What the control answers is done; the window's own handlers of the item
-        // answer what it does not.
-        static_cast<void>(control->MenuItemAction(action->objectName()));
+    auto* action = qobject_cast<QAction*>(sender());
+    if (action == nullptr) {
+        return;
+    }
+    const QString name = action->objectName();
+    // The window's own handlers are connected to their items directly, and the
+    // application serves other items than the window does.
+    if (name == kMinimizeItem || name == kZoomItem || name == kCloseItem) {
+        return;
+    }
+    if (MenuCommandControl* control = focusedMenuControl()) {
+        if (control->MenuItemAction(name)) {
+            return;
+        }
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->window() == this && TextEditingCommands::perform(focus, name)) {
+        return;
+    }
+    if (ApplicationHost* application = ApplicationHost::instance()) {
+        static_cast<void>(application->MenuItemAction(*this, *action));
     }
 }
 

@@ -56,6 +56,26 @@ public:
     // kind whose native toolbar gets the toolbar button and the unified look).
     std::int32_t Frame = 0;
 
+    // The program's shown windows, frontmost first: each comes to the front when it is
+    // shown or activated, and leaves the list when it is hidden, closed or destroyed.
+    // This is the window order that the menus and the application's commands walk.
+    [[nodiscard]] static QList<WindowTVQ*> WindowList();
+
+    // A number that names this window and no other for the whole run; a window made
+    // after this one closed never takes it over, as it could take over its address.
+    [[nodiscard]] quint64 WindowHandle() const { return handle_; }
+
+    // The title as the user reads it: Qt's "[*]" placeholder for the unsaved-changes
+    // mark left out, and a doubled one read as the literal text "[*]".
+    [[nodiscard]] QString TitleTVQ() const;
+
+    // The window's menu item of that name (and, for an item of an item array, that
+    // index), from its menu bar or from the copy of the menus that a window without a
+    // menu bar carries for their shortcuts; nullptr when it has none.
+    [[nodiscard]] QAction* FindMenuItem(const QString& name, qint32 index = -1) const;
+    // All the window's menu items of that name.
+    [[nodiscard]] QList<QAction*> MenuItemsNamed(const QString& name) const;
+
     // Raises Open once. It runs by itself when the window is first shown; a creator
     // that needs the window set up before it shows it calls it after construction.
     void ensureOpen();
@@ -73,7 +93,7 @@ public:
     virtual void MinimizeTVQ();
     virtual void MaximizeTVQ();
     [[nodiscard]] virtual bool IsMinimizedTVQ() const;
-    // Shows the window and brings it to the front.
+    // Shows the window (a minimised one restored) and brings it to the front.
     virtual void ShowTVQ();
 
     // Every undo-capable field of the window keeps its current text as its only undo
@@ -139,11 +159,17 @@ public:
     virtual void SetWaitWidthHeightTVQ(const QString& width, const QString& height);
     virtual void SetWaitTopLeftTVQ(const QString& top, const QString& left);
 
-    // Runs the menu enabling now: the focused control sets the items it answers (see
-    // MenuCommandControl), the three window commands follow the window's buttons, then
-    // EnableMenuItems is raised. It also runs by itself whenever one of the
-    // window's menus is about to show, when the window becomes active, and before a key
-    // press that may be one of its menu items' shortcuts.
+    // Runs the menu enabling now: the standard editing items follow what the focused
+    // text widget can do, the focused control sets the items it answers (see
+    // MenuCommandControl), the three window commands follow the window's buttons,
+    // EnableMenuItems is raised, and then the application sets its own items (see
+    // ApplicationHost). It also runs by itself whenever one of the window's menus is
+    // about to show, when the window becomes active, and before a key press that may be
+    // one of its menu items' shortcuts.
+    //
+    // A chosen item, or its shortcut, goes to the first that handles its name: the
+    // focused control, the window's own handlers, Qt's focused text widget for the
+    // standard editing items, then the application.
     void runMenuEnabling();
 
 protected:
@@ -198,17 +224,23 @@ private:
 
     // The control with the keyboard focus in this window, when it answers menu items.
     [[nodiscard]] MenuCommandControl* focusedMenuControl() const;
-    void offerMenuItemToFocusedControl();
 
     [[nodiscard]] QList<QAction*> menuActions() const;
-    [[nodiscard]] QList<QAction*> menuItemsNamed(const QString& name) const;
     void bindMenus();
+    void dispatchMenuItem();
+    // A window without a menu bar of its own carries a copy of the program's menus as
+    // window actions, so that their shortcuts work there too.
+    void carryMenuCopy();
+    void moveToFrontOfWindowList();
+    void leaveWindowList();
     void scheduleMenuBinding();
     [[nodiscard]] bool isMenuShortcut(const QKeyCombination& key) const;
     void relayoutColumnControls();
     void finishLiveResize();
 
+    const quint64 handle_;
     bool opened_ = false;
+    bool menuCopyCarried_ = false;
     bool isRestoring = false;
     bool HasResized = false;
     bool HasMoved = false;

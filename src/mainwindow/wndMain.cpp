@@ -82,20 +82,7 @@ void wndMain::MarkProjectModified()
 
 QString wndMain::documentTitle() const
 {
-    const QString raw = windowTitle();
-    const QString doubled = kMarkPlaceholder + kMarkPlaceholder;
-    QString title;
-    for (qsizetype i = 0; i < raw.size();) {
-        if (QStringView(raw).mid(i).startsWith(doubled)) {
-            title += kMarkPlaceholder;
-            i += doubled.size();
-        } else if (QStringView(raw).mid(i).startsWith(kMarkPlaceholder)) {
-            i += kMarkPlaceholder.size();
-        } else {
-            title += raw[i++];
-        }
-    }
-    return title;
+    return TitleTVQ();
 }
 
 void wndMain::setDocumentTitle(const QString& title)

@@ -103,7 +103,7 @@ TEST_F(AppRecentFiles, ListedFileKeepsItsPlaceAndTakesTheNewReference)
 
     EXPECT_EQ(recentNames(), QStringList({ "c", "b", "a" }));
     EXPECT_EQ(app.RecentFiles().at(1).filePath(), sameFile.filePath());
-    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(changed, 1) << "the menu is rebuilt all the same";
 }
 
 TEST_F(AppRecentFiles, GoneFilesDropOutOnTheWayToTheAddedFile)
@@ -112,9 +112,13 @@ TEST_F(AppRecentFiles, GoneFilesDropOutOnTheWayToTheAddedFile)
     ASSERT_TRUE(QFile::remove(files.file(QStringLiteral("d"))));
     ASSERT_TRUE(QFile::remove(files.file(QStringLiteral("a"))));
 
-    // Already listed: only the older gone entries (after it) go in this call.
+    // Already listed: only the older gone entries (after it) go in this call, and the
+    // menu is told so in the same call.
+    int changed = 0;
+    QObject::connect(&app, &App::recentMenuChanged, [&changed] { ++changed; });
     addAll({ "c" });
     EXPECT_EQ(recentNames(), QStringList({ "d", "c", "b" }));
+    EXPECT_EQ(changed, 1);
 
     // Not listed: every gone entry goes.
     addAll({ "e" });
