@@ -4,9 +4,15 @@
 #include "foundation/ApplicationHost.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
+#include <functional>
+
+class QAction;
+class WindowTVQ;
 class wndMain;
 struct UnhandledException;
 
@@ -81,6 +87,43 @@ public:
     // Empties the recent list (the menu's "Clear Menu" does the same).
     void InitializeRecentMenu();
 
+    // ---- Menus (AppMenus.cpp) ----
+
+    // A handler of the application's menu items: it gets the chosen member's index for
+    // an item array, else -1, and returns true when it has handled the command.
+    using MenuHandler = std::function<bool(qint32 index)>;
+    // Registers the handler of the menu items of that name.
+    void AddMenuHandler(const QString& itemName, MenuHandler handler);
+
+    // The application's turn in every window's menu enabling, on that window's items.
+    void EnableMenuItems(WindowTVQ& window) override;
+    // A menu item of that window that neither its focused control nor the window
+    // handled goes to the handler registered under its name.
+    bool MenuItemAction(WindowTVQ& window, QAction& item) override;
+    // Enables the Open Recent entries by the number of recent files (the divider never),
+    // New, Open, Preferences and Special Characters, rebuilds the Window menu's list,
+    // and enables the Help menu's commands.
+    void Event_EnableMenuItems(WindowTVQ& window);
+
+    // The window whose menus are in use: the one of the command or enabling pass under
+    // way, else the active window, else the frontmost one; nullptr when none is open.
+    [[nodiscard]] static WindowTVQ* MenuWindow();
+
+    // The application's menu commands; each reports the command as handled.
+    // Open Recent: a file entry opens its project; "Clear Menu" empties the list.
+    bool _RecentArray_Action(qint32 index);
+    // The Window menu: an entry brings its window to the front (nothing when that
+    // window has closed since); Bring All to Front raises every window.
+    bool _WindowArray_Action(qint32 index);
+    bool _WindowBringAlltoFront_Action();
+    // Help and Edit: the preferences window, the About box, the help page, the vendor's
+    // support page and the desktop's character map.
+    bool _EditPreferences_Action();
+    bool _HelpAbout_Action();
+    bool _HelpHelp_Action();
+    bool _HelpReportaBug_Action();
+    bool _EditSpecialCharacters_Action();
+
     // Set when start-up fails, so that quitting leaves the preferences file alone.
     void setQuitWithoutSaving(bool quit) { quitWithoutSaving = quit; }
     [[nodiscard]] bool isQuittingWithoutSaving() const { return quitWithoutSaving; }
@@ -106,4 +149,7 @@ private:
 
     QList<QFileInfo> mRecentFiles;
     bool quitWithoutSaving = false;
+    QHash<QString, MenuHandler> menuHandlers_;
+    // The window of the menu command or enabling pass under way.
+    QPointer<WindowTVQ> menuWindow_;
 };

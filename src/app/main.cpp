@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/AppMenuHandlers.h"
 #include "app/CommandLineDocuments.h"
 #include "app/QuillreelApplication.h"
 #include "app/SingleInstance.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     menuMain menus;
     MenuBarBuilder::install(&menus);
     App app;
+    _ApplicationAddMenuHandlers();
     QObject::connect(&instance, &SingleInstance::handedOver, &app, &App::HandleHandover);
     return app.Run(documents);
 }

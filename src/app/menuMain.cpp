@@ -1,5 +1,7 @@
 #include "app/menuMain.h"
 
+#include "app/App.h"
+#include "app/RecentMenu.h"
 #include "foundation/MenuHelpers.h"
 #include "foundation/QuitRequest.h"
 
@@ -61,6 +63,14 @@ QMenuBar* menuMain::BuildMenuBar(QWidget* window)
     Untitled2(bar);
     Untitled3(bar);
     Untitled4(bar);
+    // Each copy's Open Recent shows the application's list from the start and follows
+    // it in the same call as it changes.
+    if (App* app = App::instance()) {
+        const auto rebuild
+            = [bar, app] { RecentMenu::Rebuild(RecentMenu::Items(bar), app->RecentFiles()); };
+        rebuild();
+        QObject::connect(app, &App::recentMenuChanged, bar, rebuild);
+    }
     return bar;
 }
 

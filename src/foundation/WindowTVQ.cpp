@@ -769,8 +769,10 @@ QAction* WindowTVQ::FindMenuItem(const QString& name, qint32 index) const
 void WindowTVQ::carryMenuCopy()
 {
     MenuBarBuilder* builder = MenuBarBuilder::current();
+    // Floating windows and the modal ones (sheets, dialogs) go without: a command there
+    // would act behind the user's back on what the modal window is about.
     if (menuCopyCarried_ || builder == nullptr || menuWidget() != nullptr
-        || windowType() == Qt::Tool) {
+        || windowType() == Qt::Tool || windowModality() != Qt::NonModal) {
         return;
     }
     menuCopyCarried_ = true;
