@@ -20,7 +20,9 @@ const QString kBlocksConstructor = QStringLiteral("Constructor(MemoryBlocks)");
 std::vector<cf::Ref> referencesIn(const QByteArray& block, std::int32_t count)
 {
     std::vector<cf::Ref> references(static_cast<std::size_t>(count));
-    std::memcpy(references.data(), block.constData(), references.size() * sizeof(cf::Ref));
+    if (!references.empty()) {
+        std::memcpy(references.data(), block.constData(), references.size() * sizeof(cf::Ref));
+    }
     return references;
 }
 
