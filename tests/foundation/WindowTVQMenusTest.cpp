@@ -153,7 +153,7 @@ TEST(WindowTVQList, FrontmostFirstByShowingAndActivatingUntilHiddenOrClosed)
     a->setAttribute(Qt::WA_DeleteOnClose, false);
     b->setAttribute(Qt::WA_DeleteOnClose, false);
     using List = QList<WindowTVQ*>;
-    EXPECT_EQ(WindowTVQ::WindowList(), List());
+    EXPECT_TRUE(WindowTVQ::WindowList().isEmpty());
     a->show();
     b->show();
     EXPECT_EQ(WindowTVQ::WindowList(), List({ b.get(), a.get() }));
@@ -166,7 +166,7 @@ TEST(WindowTVQList, FrontmostFirstByShowingAndActivatingUntilHiddenOrClosed)
     EXPECT_TRUE(b->close());
     EXPECT_EQ(WindowTVQ::WindowList(), List({ a.get() }));
     a.reset();
-    EXPECT_EQ(WindowTVQ::WindowList(), List());
+    EXPECT_TRUE(WindowTVQ::WindowList().isEmpty());
 }
 
 TEST(WindowTVQList, HandlesAreNeverReused)
