@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -983,6 +984,17 @@ void WindowTVQ::ShowWithinTVQ(QWidget* parent, bool modal)
     }
     setWindowModality(
         modal ? (parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal) : Qt::NonModal);
+    if (parent != nullptr && modal) {
+        // A sheet slides out from under the parent's toolbar, centred on the parent. A
+        // window is no dialog, so nothing else would place it, and a window manager
+        // leaves a position the program gives as it is.
+        const QWidget* over = parent->window();
+        const auto* main = qobject_cast<const QMainWindow*>(over);
+        const QWidget* content = main != nullptr ? main->centralWidget() : nullptr;
+        const QRect bounds = over->geometry();
+        const int top = content != nullptr ? content->mapToGlobal(QPoint(0, 0)).y() : bounds.y();
+        move(bounds.x() + (bounds.width() - width()) / 2, top);
+    }
     show();
 }
 

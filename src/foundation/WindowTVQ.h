@@ -133,7 +133,9 @@ public:
     [[nodiscard]] virtual std::int32_t HeightTVQ() const;
     [[nodiscard]] virtual std::int32_t WidthTVQ() const;
     // Hides the visible floating windows (shown again when this window closes) and
-    // shows this window over parent, window-modal when modal is true. Never blocks.
+    // shows this window over parent, window-modal when modal is true: then as a sheet,
+    // centred on the parent with its top at the top of the parent's content area.
+    // Never blocks.
     virtual void ShowWithinTVQ(QWidget* parent, bool modal);
     // Shows the window application-modal and returns once it has closed (or has been
     // hidden or deleted). The window may be gone when the call returns: hold it in a

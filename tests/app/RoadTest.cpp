@@ -135,6 +135,8 @@ protected:
             return;
         }
         QDir().mkpath(folder);
+        // The X server shows what the program has painted: let the last changes paint.
+        static_cast<void>(waitFor([] { return false; }, 300));
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QDir(folder).filePath(name + QStringLiteral(".png")));
     }

@@ -19,6 +19,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -534,6 +535,30 @@ TEST(WindowTVQ, ClosingShowsAgainOnlyTheFloatingWindowsItHid)
     EXPECT_TRUE(sheet->close());
     EXPECT_TRUE(shownPalette.isVisible());
     EXPECT_FALSE(hiddenPalette.isVisible());
+}
+
+// A sheet comes out under the parent's menu bar and toolbar, centred on the parent,
+// wherever the sheet stood before.
+TEST(WindowTVQ, ASheetIsCentredOnItsParentBelowItsToolbar)
+{
+    RecordingWindow parent;
+    parent.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* bar = new QToolBar(&parent);
+    bar->addAction(QStringLiteral("Build"));
+    parent.addToolBar(bar);
+    parent.setCentralWidget(new QWidget(&parent));
+    parent.setGeometry(100, 50, 600, 500);
+    parent.show();
+    ASSERT_TRUE(waitFor([&] { return parent.isVisible(); }));
+    const int contentTop = parent.centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+    ASSERT_GT(contentTop, 50);
+
+    auto* sheet = new RecordingWindow;
+    sheet->resize(300, 200);
+    sheet->move(0, 0);
+    sheet->ShowWithinTVQ(&parent, true);
+    EXPECT_EQ(sheet->frameGeometry().topLeft(), QPoint(250, contentTop));
+    EXPECT_TRUE(sheet->close());
 }
 
 // A control that answers the menu item "Answered" while it has the focus.
