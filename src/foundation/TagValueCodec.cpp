@@ -127,12 +127,6 @@ int hexDigitValue(char c)
     return 0;
 }
 
-bool isUnreservedByte(unsigned char b)
-{
-    return b == '!' || b == '*' || b == '+' || b == '-' || b == '.' || b == '@' || b == '_'
-        || (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-}
-
 } // namespace
 
 namespace GlobalPreferences {
@@ -206,20 +200,8 @@ QString DecodingFromURLTVQ(const QString& escaped)
 
 QByteArray EncodingToURL(const QByteArray& bytes)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(bytes.size() * 3);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (isUnreservedByte(b)) {
-            out.append(c);
-        } else {
-            out.append('%');
-            out.append(hex[b >> 4]);
-            out.append(hex[b & 0x0F]);
-        }
-    }
-    return out;
+    // The stored form keeps "!*+@" plain beside letters, digits and "-._"; "~" is escaped.
+    return bytes.toPercentEncoding("!*+@", "~");
 }
 
 QString EncodingToURL(const QString& text)

@@ -51,12 +51,6 @@ QUrl address(const QByteArray& pathAndQuery)
     return QUrl::fromEncoded(base + pathAndQuery, QUrl::StrictMode);
 }
 
-bool isKeptByte(unsigned char b)
-{
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '!'
-        || b == '*' || b == '-' || b == '.' || b == '@' || b == '_';
-}
-
 } // namespace
 
 VendorRequestFacts VendorRequestFacts::current()
@@ -68,21 +62,9 @@ namespace VendorAddresses {
 
 QByteArray encodeQueryValue(const QString& value)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = value.toUtf8();
-    QByteArray out;
-    out.reserve(bytes.size() * 3);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (isKeptByte(b)) {
-            out.append(c);
-        } else {
-            out.append('%');
-            out.append(hex[b >> 4]);
-            out.append(hex[b & 0x0F]);
-        }
-    }
-    return out;
+    // Letters, digits and "!*-.@_" stay plain; everything else, "+" and "~" included, is
+    // escaped, since the server reads a plain "+" as a space.
+    return value.toUtf8().toPercentEncoding("!*@", "~");
 }
 
 QUrl versionPage(const VendorRequestFacts& facts)
