@@ -2,7 +2,6 @@
 
 #include "foundation/ApplicationIdentity.h"
 #include "foundation/Beep.h"
-#include "foundation/DateTotalSeconds.h"
 #include "foundation/GlobalPreferences.h"
 #include "foundation/LocalImages.h"
 #include "foundation/MenuBarBuilder.h"
@@ -20,7 +19,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
-#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -287,15 +285,7 @@ void wndPreferences::ConfigureControls()
     chkSCR_->setChecked(GlobalPreferences::SCRInstallOnLaunch);
     chkSCR_->setEnabled(true);
     lblLastThisCheck_->setText(GlobalPreferences::softwareUpdateLastMsg);
-    if (GlobalPreferences::softwareUpdateLastCheck == 0) {
-        lblLastChecked_->setText(QStringLiteral("Not checked."));
-    } else {
-        const QDateTime when
-            = DateTotalSeconds::toDateTime(GlobalPreferences::softwareUpdateLastCheck);
-        const QLocale locale = QLocale::system();
-        lblLastChecked_->setText(locale.toString(when.date(), QLocale::ShortFormat) + u' '
-            + locale.toString(when.time(), QLocale::ShortFormat));
-    }
+    lblLastChecked_->setText(LastCheckedText(GlobalPreferences::softwareUpdateLastCheck));
     chkSUCheckAtStartup_->setChecked(GlobalPreferences::CheckUpdatesAtStartup);
     assigningValues = wasAssigning;
 }

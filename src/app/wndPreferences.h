@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/WindowTVQ.h"
+#include "services/SoftwareUpdatePane.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,7 +24,7 @@ class VLToolbarEndcap;
 // the two items of the window's native toolbar. There is at most one; the update check
 // keeps the Software Update pane's controls current in every open one. The window
 // changes the preferences held in memory; they reach the disk at quit.
-class wndPreferences : public WindowTVQ {
+class wndPreferences : public WindowTVQ, public SoftwareUpdatePane {
     Q_OBJECT
 
 public:
@@ -73,11 +74,11 @@ public:
     [[nodiscard]] VLToolbarController* ToolbarControl() const { return ToolbarControl_; }
     [[nodiscard]] QStackedWidget* panMain() const { return panMain_; }
     [[nodiscard]] QCheckBox* chkSCR() const { return chkSCR_; }
-    [[nodiscard]] QCheckBox* chkSUCheckAtStartup() const { return chkSUCheckAtStartup_; }
-    [[nodiscard]] QPushButton* btnUpdateCheck() const { return btnUpdateCheck_; }
-    [[nodiscard]] QLabel* lblLastThisCheck() const { return lblLastThisCheck_; }
-    [[nodiscard]] QLabel* lblLastChecked() const { return lblLastChecked_; }
-    [[nodiscard]] QProgressBar* progUpdates() const { return progUpdates_; }
+    [[nodiscard]] QCheckBox* chkSUCheckAtStartup() const override { return chkSUCheckAtStartup_; }
+    [[nodiscard]] QPushButton* btnUpdateCheck() const override { return btnUpdateCheck_; }
+    [[nodiscard]] QLabel* lblLastThisCheck() const override { return lblLastThisCheck_; }
+    [[nodiscard]] QLabel* lblLastChecked() const override { return lblLastChecked_; }
+    [[nodiscard]] QProgressBar* progUpdates() const override { return progUpdates_; }
     // The area below the toolbar.
     [[nodiscard]] QWidget* content() const { return content_; }
 
