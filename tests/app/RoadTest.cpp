@@ -5,6 +5,7 @@
 #include "ModalScript.h"
 #include "ProgramFixture.h"
 
+#include "app/AppMenuHandlers.h"
 #include "app/menuMain.h"
 #include "app/wndAgreementConfirm.h"
 #include "app/wndInitialSetup.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -125,6 +127,8 @@ protected:
     {
         ProgramFixture::SetUp();
         myFileTypes::Initialize();
+        // The application's menu commands, as main() adds them.
+        _ApplicationAddMenuHandlers();
     }
 
     // Saves what the X server shows when QUILLREEL_ROAD_SCREENS names a folder.
@@ -294,6 +298,7 @@ protected:
     void editTheSecondSlide(wndMain* window);
     void giveTheFirstSlideASoundAndMoveTheLastRowUp(wndMain* window);
     void undoAndSave(wndMain* window);
+    void closeAndReopen(wndMain*& window);
     void buildSettings(wndMain* window);
     void build(wndMain* window);
     void checkTheMovie();
@@ -455,6 +460,86 @@ void Road::undoAndSave(wndMain* window)
     EXPECT_EQ(ui.fileDialogs.back().kind, RecordingUi::FileDialogRequest::Kind::Save);
 }
 
+void Road::closeAndReopen(wndMain*& window)
+{
+    // A second window keeps the program running while the project is closed.
+    activate(window);
+    typeKey(window, Qt::Key_N, Qt::ControlModifier);
+    wndMain* untitled = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        untitled = projectWindow(QStringLiteral("untitled project 2"));
+        return untitled != nullptr && exposed(untitled);
+    })) << projectTitles().join(u',').toStdString();
+    activate(window);
+    const QPointer<wndMain> closing(window);
+    typeKey(window, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return closing.isNull() || !closing->isVisible(); }));
+    window = nullptr;
+    EXPECT_EQ(projectTitles(), QStringList({ "untitled project 2" }));
+
+    // File > Open Recent > trip.qrl, clicked in the menu bar of the window left open.
+    activate(untitled);
+    QMenuBar* bar = untitled->menuBar();
+    ASSERT_NE(bar, nullptr);
+    QAction* fileMenu = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->objectName() == QStringLiteral("FileMenu")
+            || (action->menu() != nullptr
+                && action->menu()->objectName() == QStringLiteral("FileMenu"))) {
+            fileMenu = action;
+        }
+    }
+    ASSERT_NE(fileMenu, nullptr);
+    chooseInNextMenu({ QStringLiteral("Open Recent"), QStringLiteral("trip.qrl") });
+    click(bar, bar->actionGeometry(fileMenu).center());
+    ASSERT_TRUE(waitFor([&] {
+        window = projectWindow(QStringLiteral("trip.qrl"));
+        return window != nullptr && exposed(window);
+    })) << projectTitles().join(u',').toStdString();
+    activate(window);
+
+    // Everything as edited and saved.
+    EXPECT_EQ(rowNames(window), QStringList({ "2 lantern.png", "1 quay.jpg" }));
+    const auto lantern = slideOfFile(window, QStringLiteral("2 lantern.png"));
+    ASSERT_TRUE(lantern);
+    EXPECT_EQ(lantern->sName, kTitle);
+    EXPECT_TRUE(lantern->TitleShow);
+    EXPECT_EQ(lantern->TitleTextSize, 36);
+    EXPECT_EQ(lantern->TitlePosition, QStringLiteral("Top-Left"));
+    EXPECT_TRUE(lantern->TitleBackdropShow);
+    EXPECT_EQ(lantern->TitleBackdropColor, kBackdrop);
+    EXPECT_EQ(lantern->Transition, 1);
+    EXPECT_EQ(lantern->TransitionDuration, 1.0);
+    EXPECT_EQ(QSize(lantern->Width, lantern->Height), QSize(320, 180));
+    const auto quay = slideOfFile(window, QStringLiteral("1 quay.jpg"));
+    ASSERT_TRUE(quay);
+    EXPECT_EQ(QSize(quay->Width, quay->Height), QSize(240, 320));
+    EXPECT_EQ(quay->SoundFile.filePath(), tone);
+    EXPECT_TRUE(quay->SoundLoop);
+    EXPECT_NE(quay->TitleBackdropColor, kBackdrop);
+    EXPECT_FALSE(window->project().mySoundBinSettings.isEmpty());
+    EXPECT_FALSE(window->GetWindowModifiedTVQ());
+
+    // The panel shows them too.
+    clickRow(window, 0);
+    ASSERT_EQ(window->lblFileName()->text(), QStringLiteral("2 lantern.png"));
+    showPage(window, 1);
+    EXPECT_EQ(window->txtSlideTitle()->lineEdit()->text(), kTitle);
+    EXPECT_EQ(window->cmbSlideTitleSize()->lineEdit()->text(), QStringLiteral("36"));
+    EXPECT_EQ(window->popSlideTitlePosition()->currentText(), QStringLiteral("Top-Left"));
+    EXPECT_TRUE(window->chkSlideTitleBackdrop()->isChecked());
+    snap(QStringLiteral("06-reopened"));
+    showPage(window, 2);
+    EXPECT_EQ(
+        window->popSlideTransition()->currentText(), QStringLiteral("Wipe - Slide horizontal"));
+    EXPECT_EQ(window->txtSlideTransitionDuration()->lineEdit()->text(), QStringLiteral("1.0"));
+    clickRow(window, 1);
+    ASSERT_EQ(window->lblFileName()->text(), QStringLiteral("1 quay.jpg"));
+    EXPECT_EQ(window->cvsSlideSoundBar()->Caption(), QStringLiteral("gull.wav"));
+    EXPECT_TRUE(window->chkSlideSoundLoop()->isChecked());
+    EXPECT_FALSE(window->GetWindowModifiedTVQ());
+}
+
 void Road::buildSettings(wndMain* window)
 {
     activate(window);
@@ -600,15 +685,16 @@ void Road::quitWithUnsavedChanges(wndMain* window)
 {
     activate(window);
     ASSERT_TRUE(window->GetWindowModifiedTVQ());
-    const QStringList titles = projectTitles();
     const qsizetype asked = ui.questions.size();
     ui.questionAnswers = { MessageButton::Cancel };
     typeKey(window, Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return ui.questions.size() == asked + 1; }));
-    // The quit was cancelled: the run goes on with every window.
+    // The quit was cancelled: the run goes on with the project (a project without
+    // changes may have been closed on the way, as quitting closes windows).
     ASSERT_TRUE(waitFor([&] { return ui.questionAnswers.empty(); }));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(projectTitles(), titles);
+    EXPECT_TRUE(projectTitles().contains(QStringLiteral("trip.qrl")));
+    EXPECT_TRUE(window->GetWindowModifiedTVQ());
     EXPECT_TRUE(ui.questions.back().alternateVisible);
 
     // Don't Save ends the run.
@@ -628,6 +714,7 @@ void Road::road()
              [&] { editTheSecondSlide(window); },
              [&] { giveTheFirstSlideASoundAndMoveTheLastRowUp(window); },
              [&] { undoAndSave(window); },
+             [&] { closeAndReopen(window); },
              [&] { buildSettings(window); },
              [&] { build(window); },
              [&] { checkTheMovie(); },
