@@ -78,12 +78,14 @@ std::uint32_t HashCallback(std::int32_t value)
 #include "osbind/CFNumber.h"
 #include "osbind/CFString.h"
 #include "osbind/CFTypeFactory.h"
+#include "osbind/CFURL.h"
 #include "osbind/KeyNotFoundException.h"
 #include "osbind/iCFDictionaryApplier.h"
 
 #include "platform/cf/Data.h"
 #include "platform/cf/Date.h"
 #include "platform/cf/Number.h"
+#include "platform/cf/Url.h"
 
 #include <QHash>
 
@@ -126,6 +128,7 @@ void InitFactory()
     const std::shared_ptr<iCFConstructor> factories[] = {
         std::make_shared<TypedConstructor<CFString, &cf::stringTypeId>>(),
         std::make_shared<TypedConstructor<CFData, &cf::dataTypeId>>(),
+        std::make_shared<TypedConstructor<CFURL, &cf::urlTypeId>>(),
         std::make_shared<TypedConstructor<CFNumber, &cf::numberTypeId>>(),
         std::make_shared<TypedConstructor<CFDate, &cf::dateTypeId>>(),
         std::make_shared<TypedConstructor<CFArray, &cf::arrayTypeId>>(),
