@@ -108,4 +108,14 @@ QUrl supportPage()
         "/support/index.php?" + joinPairs({ { "autosetapp", QString::fromLatin1(kProductKey) } }));
 }
 
+QUrl homePage()
+{
+    return address("/");
+}
+
+QString siteName()
+{
+    return homePage().host();
+}
+
 } // namespace VendorAddresses

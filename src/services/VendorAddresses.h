@@ -48,5 +48,10 @@ namespace VendorAddresses {
     const CrashReportFields& fields, const VendorRequestFacts& facts);
 // The support page opened in the browser.
 [[nodiscard]] QUrl supportPage();
+// The vendor's home page: the root of the server base.
+[[nodiscard]] QUrl homePage();
+// The vendor's web site as the program names it to the user: the home page's host
+// (empty, as every address is invalid, when the server base is not one).
+[[nodiscard]] QString siteName();
 
 } // namespace VendorAddresses

@@ -41,6 +41,8 @@ TEST_F(VendorAddressesTest, EveryAddressStartsFromTheServerBase)
         "https://www.tavrel.net/support/autocrashreporter.php?method=get");
     EXPECT_EQ(VendorAddresses::supportPage().toEncoded(),
         "https://www.tavrel.net/support/index.php?autosetapp=quillreel");
+    EXPECT_EQ(VendorAddresses::homePage().toEncoded(), "https://www.tavrel.net/");
+    EXPECT_EQ(VendorAddresses::siteName(), QStringLiteral("www.tavrel.net"));
 
     ApplicationIdentity::setVendorServerBase(QStringLiteral("http://127.0.0.1:40123"));
     EXPECT_EQ(VendorAddresses::supportPage().toEncoded(),
@@ -70,6 +72,7 @@ TEST_F(VendorAddressesTest, ABaseThatIsNotASchemeAndHostGivesNoAddress)
         ApplicationIdentity::setVendorServerBase(QString::fromLatin1(base));
         EXPECT_FALSE(VendorAddresses::supportPage().isValid()) << base;
         EXPECT_FALSE(VendorAddresses::versionPage(kFacts).isValid()) << base;
+        EXPECT_FALSE(VendorAddresses::homePage().isValid()) << base;
     }
     ApplicationIdentity::setVendorServerBase(QStringLiteral("http://[::1]:8080"));
     EXPECT_EQ(VendorAddresses::crashReportPage().toEncoded(),
