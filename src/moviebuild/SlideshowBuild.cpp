@@ -283,6 +283,7 @@ bool SlideshowBuild::Run::buildRows()
         const double frameSeconds = writer_.frameDuration();
         const double slideStartSeconds = timePositionSeconds_;
         timePositionSeconds_ += frameSeconds;
+        sounds_.movieReaches(timePositionSeconds_);
 
         SlideSound sound;
         sound.SoundFile = slide->SoundFile;
@@ -366,6 +367,7 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
     // The pictures last (n + 1) frame periods, so the slides after them start that
     // much later, and so do their sounds.
     timePositionSeconds_ += writer_.durationSeconds() - trackStartSeconds;
+    sounds_.movieReaches(timePositionSeconds_);
     return Outcome::Continue;
 }
 

@@ -3,6 +3,7 @@
 #include "moviebuild/SoundTrackLayout.h"
 #include "moviebuild/SoundTrackMixer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -46,22 +47,28 @@ void SlideshowBuildBackground::lay(SoundTrackMixer& mixer, const SoundTrackSourc
 SlideshowBuildBackground::SlideshowBuildBackground(SoundTrackConverter converter,
     const QFileInfo& BackTrackFile, bool BackTrackLoops, double plannedLengthSeconds,
     SoundTrackMixer& mixer)
-    : converter_(std::move(converter))
+    : mixer_(mixer)
+    , converter_(std::move(converter))
     , plannedLengthSeconds_(plannedLengthSeconds)
 {
     // The thread only touches this object's converter and error list, which nobody
-    // reads before wait(), and the mixer, which takes calls from any thread.
-    thread_ = std::thread([this, BackTrackFile, BackTrackLoops, &mixer] {
+    // reads before wait(), its two flags, and the mixer, which takes calls from any
+    // thread.
+    thread_ = std::thread([this, BackTrackFile, BackTrackLoops] {
         bool cancelled = false;
         const auto source = convert(
             converter_, BackTrackFile, plannedLengthSeconds_, [this] { return abandon_.load(); },
             errors_, cancelled);
         if (source) {
-            lay(mixer, *source, BackTrackLoops, plannedLengthSeconds_);
+            lay(mixer_, *source, BackTrackLoops, plannedLengthSeconds_);
         }
         // What is laid holds up to the planned length, whatever the movie's length
-        // turns out to be: a shorter movie only cuts it.
-        mixer.settle(SoundTrackMixer::Layer::Background, plannedLengthSeconds_);
+        // turns out to be: a shorter movie only cuts it. Cutting must come before the
+        // mixing gets there, so the mixing follows the pictures, whose position the
+        // movie's end cannot be before. A reach() that ran before this flag was up
+        // is taken here, one that runs after settles itself.
+        laid_ = true;
+        settleReached();
         {
             const std::lock_guard lock(mutex_);
             done_ = true;
@@ -74,6 +81,20 @@ SlideshowBuildBackground::~SlideshowBuildBackground()
 {
     abandon_ = true;
     thread_.join();
+}
+
+void SlideshowBuildBackground::reach(double seconds)
+{
+    reachedSeconds_ = seconds;
+    if (laid_) {
+        settleReached();
+    }
+}
+
+void SlideshowBuildBackground::settleReached()
+{
+    mixer_.settle(SoundTrackMixer::Layer::Background,
+        std::min(reachedSeconds_.load(), plannedLengthSeconds_));
 }
 
 bool SlideshowBuildBackground::wait(const std::function<bool()>& cancelled)

@@ -19,7 +19,9 @@ class SoundTrackMixer;
 // When the build knows the movie's length beforehand and needs no settings dialog,
 // it runs ahead instead, on its own thread while the pictures are made, for the
 // planned length: converting the background is the slowest sound work, and with the
-// background laid early the sound track is mixed beside the pictures.
+// background laid early the sound track is mixed beside the pictures. The mixing
+// goes no further than the pictures have reached (reach()), never to the planned
+// length at once: the movie may end before it, and what is mixed cannot be cut.
 class SlideshowBuildBackground {
 public:
     // What the step converts and lays: the file, whether it loops, and the movie's
@@ -45,12 +47,23 @@ public:
     // it turned true first. The accessors below are read only after a true.
     [[nodiscard]] bool wait(const std::function<bool()>& cancelled);
 
+    // The pictures reach this far into the movie, so the movie lasts at least as long:
+    // the laid background may be mixed up to there (and never past the plan).
+    void reach(double seconds);
+
     [[nodiscard]] double plannedLengthSeconds() const { return plannedLengthSeconds_; }
     // The texts the step appended, in order.
     [[nodiscard]] const QStringList& errors() const { return errors_; }
 
 private:
+    // Lets the mixing go as far as the pictures have reached; only after the laying,
+    // so that nothing is mixed before the background is on its layer.
+    void settleReached();
+
+    SoundTrackMixer& mixer_;
     std::atomic<bool> abandon_ { false };
+    std::atomic<bool> laid_ { false };
+    std::atomic<double> reachedSeconds_ { 0.0 };
     std::mutex mutex_;
     std::condition_variable ended_;
     bool done_ = false;

@@ -48,6 +48,23 @@ void SoundTrackBuilder::startBackgroundAhead()
     }
     ahead_ = std::make_unique<SlideshowBuildBackground>(
         converter_, planned_->file, planned_->loops, planned_->lengthSeconds, mixer_);
+    ahead_->reach(reachedSeconds_);
+}
+
+void SoundTrackBuilder::movieReaches(double seconds)
+{
+    reachedSeconds_ = seconds;
+    if (ahead_) {
+        ahead_->reach(seconds);
+    }
+}
+
+void SoundTrackBuilder::waitUntilIdle()
+{
+    if (ahead_) {
+        (void)ahead_->wait({});
+    }
+    mixer_.waitUntilIdle();
 }
 
 void SoundTrackBuilder::addSlideSound(const SlideSound& slide, double slideStartSeconds,

@@ -54,6 +54,10 @@ public:
     void addSlideSound(const SlideSound& slide, double slideStartSeconds,
         double frameDurationSeconds, QStringList& sErrors);
 
+    // The pictures reach this far into the movie (the build's time position), so the
+    // movie lasts at least as long: the background run ahead is mixed up to there.
+    void movieReaches(double seconds);
+
     // No slide sound comes after those laid so far, so the background need not wait
     // for the slides to be mixed. Later slide sounds are not laid.
     void noMoreSlideSounds();
@@ -67,6 +71,11 @@ public:
     // The file lives as long as the builder. Returns 0, AVERROR_EXIT after Cancel, or
     // the AVERROR of the write that failed.
     [[nodiscard]] int finish(QString& trackPath);
+
+    // Waits until the work beside the caller (the background run ahead, the mixing)
+    // has gone as far as it can before the next step. A build never needs to; it lets
+    // a test make the next step come as late as it could.
+    void waitUntilIdle();
 
     // True once a step stopped for Cancel; the build ends then.
     [[nodiscard]] bool cancelled() const { return cancelled_; }
@@ -95,6 +104,7 @@ private:
     std::optional<PlannedBackground> planned_;
     // After the mixer, so that it stops before the mixer it lays into goes.
     std::unique_ptr<SlideshowBuildBackground> ahead_;
+    double reachedSeconds_ = 0.0;
     bool cancelled_ = false;
     bool slideSoundsEnded_ = false;
 };

@@ -96,6 +96,12 @@ int SoundTrackMixer::finish(QString& trackPath, const std::function<bool()>& can
     return result_;
 }
 
+void SoundTrackMixer::waitUntilIdle()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return (idle_ && jobs_.empty()) || done_ || stopping_; });
+}
+
 void SoundTrackMixer::work()
 {
     for (;;) {
@@ -103,7 +109,12 @@ void SoundTrackMixer::work()
         bool haveJob = false;
         {
             std::unique_lock lock(mutex_);
+            if (jobs_.empty() && !writable_) {
+                idle_ = true;
+                changed_.notify_all();
+            }
             changed_.wait(lock, [this] { return stopping_ || !jobs_.empty() || writable_; });
+            idle_ = false;
             if (stopping_) {
                 return;
             }

@@ -46,6 +46,11 @@ public:
     // infinity, nothing at all.
     void settle(Layer layer, double seconds);
 
+    // Waits until every call made so far is taken and the track is mixed as far as
+    // what is settled lets it; for tests that need the mixing to be as far on as it
+    // can be before their next call.
+    void waitUntilIdle();
+
     // Settles both layers, waits until the track is written, and gives the track's
     // file, or an empty path when no sound was laid. Returns 0, AVERROR_EXIT when
     // cancelled (asked every tenth of a second) turned true meanwhile, or the AVERROR
@@ -75,6 +80,7 @@ private:
     std::deque<Job> jobs_;
     bool stopping_ = false;
     bool done_ = false;
+    bool idle_ = false;
     int result_ = 0;
     QString trackPath_;
 

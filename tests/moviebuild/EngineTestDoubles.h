@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,11 +74,20 @@ public:
             written << destinationPath;
             maxSeconds.push_back(limits.maxSeconds);
         }
+        started_.notify_all();
         const media::AudioExportResult result
             = faultyExport(source, streamIndex, settings, destinationPath, limits);
         const std::lock_guard lock(mutex_);
         lastErrors.push_back(result.lastError);
         return result;
+    }
+
+    // Waits until count exports have started, at most for limit; false when they
+    // have not by then.
+    [[nodiscard]] bool waitForStartedExports(int count, std::chrono::seconds limit) const
+    {
+        std::unique_lock lock(mutex_);
+        return started_.wait_for(lock, limit, [&] { return written.size() >= count; });
     }
 
 private:
@@ -109,6 +120,7 @@ private:
     Fault fault_;
     // Conversions may run on two threads at once: the build's and the background's.
     mutable std::mutex mutex_;
+    mutable std::condition_variable started_;
 };
 
 // A registry holding one test exporter made from the standard exporter with these codes.

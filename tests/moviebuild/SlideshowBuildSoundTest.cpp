@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -22,8 +24,24 @@ using buildtest::SlideSpec;
 using Clock = std::chrono::steady_clock;
 
 // Answers "cancelled" once cancel() was called, and counts how often it was asked after.
+// It also lets a test wait until the build has started a given row.
 class CancelObserver : public BuildObserver {
 public:
+    void buildStatus(const QString& text) override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            statuses_ << text;
+        }
+        statusShown_.notify_all();
+    }
+    // Waits until the build has shown text as its status, at most for limit.
+    [[nodiscard]] bool waitForStatus(const QString& text, std::chrono::seconds limit)
+    {
+        std::unique_lock lock(mutex_);
+        return statusShown_.wait_for(lock, limit, [&] { return statuses_.contains(text); });
+    }
+
     void cancel()
     {
         cancelledAt_ = Clock::now();
@@ -46,6 +64,9 @@ public:
 private:
     std::atomic<bool> cancelled_ { false };
     Clock::time_point cancelledAt_;
+    std::mutex mutex_;
+    std::condition_variable statusShown_;
+    QStringList statuses_;
 };
 
 class SlideshowBuildSoundTest : public ::testing::Test {
@@ -123,6 +144,7 @@ TEST_F(SlideshowBuildSoundTest, CancelEndsABuildInTheMiddleOfLongConversions)
         project.BackTrackLoops = false;
 
         TestExporters mpeg4("mpg4", "appl");
+        const int conversions = c.longSlideSound.isEmpty() ? 1 : 2;
         SlideshowBuildOptions options;
         options.sound.exporters = mpeg4.registry.get();
         CancelObserver observer;
@@ -133,8 +155,13 @@ TEST_F(SlideshowBuildSoundTest, CancelEndsABuildInTheMiddleOfLongConversions)
             SlideshowBuild build(std::move(project), options);
             ASSERT_EQ(build.prepareDestination(QFileInfo(destination())), 0);
             ASSERT_TRUE(build.createTrack());
-            std::thread canceller([&observer] {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
+            // Cancel comes once the build is past the piped slide and every long
+            // conversion is under way, however slowly the build got there.
+            std::thread canceller([&observer, &mpeg4, conversions] {
+                EXPECT_TRUE(observer.waitForStatus(
+                    QStringLiteral("Slides built: 1"), std::chrono::seconds(60)));
+                EXPECT_TRUE(
+                    mpeg4.exporter->waitForStartedExports(conversions, std::chrono::seconds(60)));
                 observer.cancel();
             });
             written = build.run(&observer);
@@ -148,7 +175,7 @@ TEST_F(SlideshowBuildSoundTest, CancelEndsABuildInTheMiddleOfLongConversions)
             (QStringList { QStringLiteral("\"fifo.jpg\" is not QuickTime compatible."),
                 QStringLiteral("Audio file for \"Piped\" could not be read.") }));
         EXPECT_LE(observer.pollsAfterCancel, 2) << "the build stopped when first told";
-        const std::vector<int> stopped(c.longSlideSound.isEmpty() ? 1 : 2, AVERROR_EXIT);
+        const std::vector<int> stopped(static_cast<std::size_t>(conversions), AVERROR_EXIT);
         EXPECT_EQ(mpeg4.exporter->lastErrors, stopped) << "no conversion ran to its end";
         std::printf("%s: the build ended %.3f s after Cancel\n", c.what, secondsAfterCancel);
         expectNothingLeftBehind(false);

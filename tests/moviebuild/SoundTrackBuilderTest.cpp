@@ -287,6 +287,42 @@ TEST(SoundTrackBuilder, BackgroundRunAheadLaysWhatRunningItLastWould)
     }
 }
 
+// Without slide sounds nothing holds the mixing back but the pictures: however far it
+// has got when the step after the last picture comes (here as far as it ever can),
+// the background run ahead for a planned length still ends where the movie ends.
+TEST(SoundTrackBuilder, BackgroundRunAheadIsMixedNoFurtherThanThePictures)
+{
+    TempDir dir;
+    const QString back = dir.file(QStringLiteral("back.wav"));
+    ASSERT_TRUE(audiofixtures::writeSound(back, "wav", AV_CODEC_ID_PCM_S16LE, 44100, 2, 1.3,
+        { Tone { 300.0, 0.4, 0.0, 0.2 }, Tone { 700.0, 0.3, 0.2, 1e9 } }));
+    const auto build = [&](std::optional<double> planned, double length, bool loops) {
+        SoundTrackBuilder builder(QStringLiteral("AIFF"), QStringLiteral("soun"), kAiffSettings);
+        QStringList errors;
+        builder.startBackground(QFileInfo(back), loops, planned);
+        builder.noMoreSlideSounds();
+        for (const double reached : { 1.0, length }) {
+            builder.movieReaches(reached);
+            builder.waitUntilIdle();
+        }
+        builder.addBackgroundTrack(QFileInfo(back), loops, length, errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        QString track;
+        EXPECT_EQ(builder.finish(track), 0);
+        const auto sound = audiofixtures::decodeSound(track);
+        return sound ? sound->samples : std::vector<float> {};
+    };
+    for (const bool loops : { true, false }) {
+        for (const double length : { 2.0, 5.0 }) {
+            SCOPED_TRACE(testing::Message() << "loops " << loops << ", length " << length);
+            const std::vector<float> last = build(std::nullopt, length, loops);
+            ASSERT_FALSE(last.empty());
+            EXPECT_EQ(build(3.7, length, loops).size(), last.size());
+            EXPECT_TRUE(build(3.7, length, loops) == last);
+        }
+    }
+}
+
 // Cancel stops a long conversion at once: nothing is reported and nothing more laid.
 TEST(SoundTrackBuilder, CancelStopsAConversion)
 {
