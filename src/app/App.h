@@ -120,6 +120,8 @@ public:
     // support page and the desktop's character map.
     bool _EditPreferences_Action();
     bool _HelpAbout_Action();
+    // Help > Check for Updates: an update check that the user asked for.
+    bool _HelpCheckforUpdates_Action();
     bool _HelpHelp_Action();
     bool _HelpReportaBug_Action();
     bool _EditSpecialCharacters_Action();

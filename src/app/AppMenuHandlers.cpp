@@ -19,6 +19,7 @@ void _ApplicationAddMenuHandlers()
     };
     bind("EditPreferences", &App::_EditPreferences_Action);
     bind("HelpAbout", &App::_HelpAbout_Action);
+    bind("HelpCheckforUpdates", &App::_HelpCheckforUpdates_Action);
     bind("HelpHelp", &App::_HelpHelp_Action);
     bind("HelpReportaBug", &App::_HelpReportaBug_Action);
     bind("EditSpecialCharacters", &App::_EditSpecialCharacters_Action);

@@ -11,6 +11,7 @@
 #include "foundation/SystemHelpers.h"
 #include "foundation/WindowTVQ.h"
 #include "platform/system/DesktopBrowser.h"
+#include "services/ShowCheckForUpdates.h"
 #include "services/VendorAddresses.h"
 
 #include <QAction>
@@ -165,6 +166,12 @@ bool App::_HelpAbout_Action()
         }
     }
     (new wndAbout())->ShowTVQ();
+    return true;
+}
+
+bool App::_HelpCheckforUpdates_Action()
+{
+    GlobalMethods::ShowCheckForUpdates(true);
     return true;
 }
 

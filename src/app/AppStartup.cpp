@@ -3,9 +3,11 @@
 #include "app/StandardInitialize.h"
 #include "foundation/ApplicationVersion.h"
 #include "foundation/GlobalMethodsState.h"
+#include "foundation/GlobalPreferences.h"
 #include "foundation/LocalImages.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QuitRequest.h"
+#include "services/ShowCheckForUpdates.h"
 
 #include <QApplication>
 
@@ -45,6 +47,9 @@ void App::Event_Open()
         started = GlobalMethods::StandardInitialize(true, true);
     }
     if (started) {
+        if (GlobalPreferences::CheckUpdatesAtStartup) {
+            GlobalMethods::ShowCheckForUpdates(false);
+        }
         return;
     }
     quitWithoutSaving = true;

@@ -11,6 +11,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ThemeColors.h"
 #include "foundation/appPreferences.h"
+#include "services/TavrelUpdates.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -42,7 +43,10 @@ bool StandardInitialize(bool checkQuickTime, [[maybe_unused]] bool useSparkle)
     // No help viewer of this desktop takes a registered help book: help pages always
     // open in the browser, and the Help menu keeps its own item.
     MacHelpRegistered = false;
-    // (The HTTP update checker is made at this point.)
+    // The application owns the checker; every check over HTTP in this run reuses it.
+    delete xUpdateChecker.data();
+    xUpdateChecker = new TavrelUpdates(app);
+    xUpdateChecker->Yield = true;
 
     if (checkQuickTime && !environment.movieLibrariesInstalled()) {
         showStartupMessage(QStringLiteral("QuickTime is required to use ")

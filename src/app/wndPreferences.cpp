@@ -7,6 +7,7 @@
 #include "foundation/MenuBarBuilder.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SystemFonts.h"
+#include "services/ShowCheckForUpdates.h"
 #include "toolbar/HIToolbar.h"
 #include "toolbar/HIToolbarItem.h"
 #include "toolbar/VLToolbarButton.h"
@@ -394,7 +395,10 @@ void wndPreferences::chkSUCheckAtStartup_Action()
     }
 }
 
-void wndPreferences::btnUpdateCheck_Action() { }
+void wndPreferences::btnUpdateCheck_Action()
+{
+    GlobalMethods::ShowCheckForUpdates(true);
+}
 
 // ---- Drawn fallback toolbar ----
 

@@ -8,6 +8,7 @@
 #include "app/wndAbout.h"
 #include "foundation/ApplicationIdentity.h"
 #include "foundation/myFileTypes.h"
+#include "services/TavrelUpdates.h"
 #include "support/DesktopRecorder.h"
 #include "support/WaitFor.h"
 
@@ -15,7 +16,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTcpSocket>
 #include <QWindow>
+
+#include <memory>
 
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
     Qt::KeyboardModifiers modifiers, const QString& text = QString(), bool autorepeat = false,
@@ -370,6 +374,8 @@ TEST_F(AppMenus, CloseShortcutClosesOnlyTheWindowInFront)
 TEST_F(AppMenus, ReportABugOpensTheSupportPageFromTheServerBase)
 {
     DesktopRecorder desktop(true);
+    // The build's own server base, not the fixture's local one.
+    ApplicationIdentity::setVendorServerBase(QString());
     choose(newProject(), QStringLiteral("HelpReportaBug"));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().toString(QUrl::FullyEncoded),
@@ -405,4 +411,30 @@ TEST_F(AppMenus, QuitStopsAtAWindowThatRefusesToClose)
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(preferencesWritten);
     EXPECT_TRUE(QFile::exists(preferences)) << "written once the program has ended";
+}
+
+TEST_F(AppMenus, CheckForUpdatesIsAUsersCheckRefusedWhileOneRuns)
+{
+    // The server outlives the test's own variables.
+    const auto held = std::make_shared<QPointer<QTcpSocket>>();
+    vendor.respond
+        = [held](QTcpSocket* socket, const LocalHttpServer::Request&) { *held = socket; };
+    GlobalMethods::xUpdateChecker = new TavrelUpdates(&app);
+    wndMain* project = newProject();
+
+    choose(project, QStringLiteral("HelpCheckforUpdates"));
+    ASSERT_TRUE(waitFor([held] { return *held != nullptr; }));
+    choose(project, QStringLiteral("HelpCheckforUpdates"));
+    EXPECT_EQ(messages.texts,
+        QStringList({ "Cannot check for updates while another update checking process is "
+                      "still active." }));
+
+    (*held)->write(
+        LocalHttpServer::reply(200, "<root><quillreel><version>0.9</version></quillreel></root>"));
+    (*held)->disconnectFromHost();
+    ASSERT_TRUE(waitFor([this] { return messages.texts.size() == 2; }));
+    EXPECT_EQ(messages.texts.last(),
+        QStringLiteral("Software Update check has been run.\n\nThis copy is newer than posted "
+                       "on our site!"));
+    EXPECT_EQ(vendor.requests.size(), 1);
 }

@@ -2,12 +2,15 @@
 
 #include "ScratchApp.h"
 #include "app/App.h"
+#include "foundation/ApplicationIdentity.h"
+#include "foundation/ApplicationVersion.h"
 #include "foundation/ConfigFolderScope.h"
 #include "foundation/GlobalMethodsState.h"
 #include "foundation/GlobalPreferences.h"
 #include "foundation/MessageBox.h"
 #include "foundation/QuitRequest.h"
 #include "mainwindow/wndMain.h"
+#include "services/LocalHttpServer.h"
 #include "support/RecordingUi.h"
 #include "support/TempDir.h"
 
@@ -74,6 +77,11 @@ protected:
         app.startupEnvironment.stageCode = 3;
         app.startupEnvironment.movieLibrariesInstalled = [] { return true; };
         app.startupEnvironment.systemSupported = [] { return true; };
+        // The update check at launch asks a local server, never the vendor's.
+        vendor.response = LocalHttpServer::reply(200,
+            "<root><quillreel><version>" + ApplicationVersion::ShortVersion().toUtf8()
+                + "</version></quillreel></root>");
+        ApplicationIdentity::setVendorServerBase(vendor.base());
         // An earlier run completed the first-run setup.
         writeStoredPreferences("\t\t<CompletedInitialSetup>True</CompletedInitialSetup>\n");
         // A run ends through the application's own quit.
@@ -84,6 +92,7 @@ protected:
         QuitRequester::install(recordingQuit_);
         closeAllWindows();
         QApplication::setQuitOnLastWindowClosed(true);
+        ApplicationIdentity::setVendorServerBase(QString());
     }
 
     static void closeAllWindows()
@@ -168,6 +177,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    LocalHttpServer vendor;
     ConfigFolderScope config;
     TempDir files;
     RecordingUi ui;

@@ -16,6 +16,10 @@ protected:
     void SetUp() override
     {
         ProgramFixture::SetUp();
+        // The program started here cannot be pointed at a local server: it checks for
+        // no update at launch, so that it never asks the vendor's.
+        writeStoredPreferences("\t\t<CompletedInitialSetup>True</CompletedInitialSetup>\n"
+                               "\t\t<CheckUpdatesAtStartup>False</CheckUpdatesAtStartup>\n");
         myFileTypes::Initialize();
         GlobalMethods::bStillLoading = false;
     }

@@ -1,8 +1,12 @@
 #include "app/wndPreferences.h"
 #include "app/menuMain.h"
+#include "foundation/ApplicationIdentity.h"
 #include "foundation/DateTotalSeconds.h"
+#include "foundation/GlobalMethodsState.h"
 #include "foundation/GlobalPreferences.h"
 #include "foundation/LocalImages.h"
+#include "services/LocalHttpServer.h"
+#include "services/TavrelUpdates.h"
 #include "support/RecordingUi.h"
 #include "support/WaitFor.h"
 #include "toolbar/HIToolbar.h"
@@ -16,6 +20,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -245,4 +250,31 @@ TEST_F(PreferencesWindow, DefaultItemsAreTheTwoPanes)
     EXPECT_EQ(defaults,
         QStringList(
             { wndPreferences::generalIdentifier(), wndPreferences::softwareUpdateIdentifier() }));
+}
+
+TEST_F(PreferencesWindow, CheckNowRunsAUsersCheckThatThePaneFollows)
+{
+    LocalHttpServer server;
+    server.response
+        = LocalHttpServer::reply(200, "<root><quillreel><version>0.9</version></quillreel></root>");
+    ApplicationIdentity::setVendorServerBase(server.base());
+    TavrelUpdates checker;
+    GlobalMethods::xUpdateChecker = &checker;
+    wndPreferences* window = open();
+
+    window->btnUpdateCheck()->click();
+    EXPECT_FALSE(window->btnUpdateCheck()->isEnabled());
+    EXPECT_EQ(window->lblLastThisCheck()->text(), QStringLiteral("Checking..."));
+    EXPECT_TRUE(waitFor([window] { return window->btnUpdateCheck()->isEnabled(); }));
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(window->lblLastThisCheck()->text(),
+        QStringLiteral("This copy is newer than posted on our site!"));
+    EXPECT_EQ(window->lblLastChecked()->text(),
+        SoftwareUpdatePane::LastCheckedText(GlobalPreferences::softwareUpdateLastCheck));
+    EXPECT_EQ(ui.messages,
+        QList<QString>({ "Software Update check has been run.\n\nThis copy is newer than "
+                         "posted on our site!" }));
+
+    GlobalMethods::xUpdateChecker = nullptr;
+    ApplicationIdentity::setVendorServerBase(QString());
 }
