@@ -4,10 +4,14 @@
 #include "foundation/ErrorCodeHandler.h"
 #include "foundation/GlobalPreferences.h"
 #include "foundation/MessageBox.h"
+#include "services/HTMLViewerTVQ.h"
 #include "services/MacOSXProxySettings.h"
+#include "services/ReleaseNotesPage.h"
 #include "services/SoftwareUpdatePane.h"
 #include "services/VendorAddresses.h"
+#include "services/wndUpdateAvailable.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -150,7 +154,24 @@ QString TavrelUpdates::ParsePage(const QByteArray& content)
     return QStringLiteral("An update to version ") + v + QStringLiteral(" is available.");
 }
 
-void TavrelUpdates::OpenUpdateWindow([[maybe_unused]] const UpdateReply& reply)
+void TavrelUpdates::OpenUpdateWindow(const UpdateReply& reply)
 {
-    // The update window comes with its own change.
+    // Built and opened, still hidden; it goes when it is closed.
+    auto* window = new wndUpdateAvailable;
+    QLabel* whatsNew = window->lblCurrentVersion();
+    whatsNew->setText(whatsNew->text().replace(QStringLiteral("^0"), reply.version));
+    window->downloadURL = reply.macpath;
+    window->foundVersion = reply.version;
+    // Showing the user's choice is no new choice: nothing is written.
+    const bool assigning = std::exchange(window->assigningValues, true);
+    if (reply.version.compare(GlobalPreferences::softwareUpdateIgnoreVersion, Qt::CaseInsensitive)
+        == 0) {
+        window->chkDoNotRemind()->setChecked(true);
+    }
+    window->assigningValues = assigning;
+    HTMLViewerTVQ* notes = window->htmlReleaseNotes();
+    if (notes->IsAvailable()) {
+        notes->LoadTemporaryPageTVQ(ReleaseNotesPage::page(reply.releaseNotes));
+    }
+    window->ShowTVQ();
 }

@@ -4,7 +4,6 @@
 #include "foundation/TagValueCodec.h"
 
 #include <QStringList>
-#include <QUrl>
 
 #include <tuple>
 
@@ -12,15 +11,6 @@ namespace {
 
 // The product's element: its name run together in lower case.
 constexpr char kProductElement[] = "quillreel";
-
-QString webAddressOrEmpty(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    const bool web
-        = url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-    return web ? text : QString();
-}
 
 // Whether a field starts as a number does: blanks, an optional sign, then a digit.
 bool startsWithNumber(const QString& field)
@@ -44,8 +34,8 @@ UpdateReply UpdateReply::read(const QByteArray& body)
     UpdateReply reply;
     reply.version
         = QString::fromUtf8(GlobalPreferences::GetXMLValue(product, QByteArrayLiteral("version")));
-    reply.downloadAddress = webAddressOrEmpty(
-        QString::fromUtf8(GlobalPreferences::GetXMLValue(product, QByteArrayLiteral("macpath"))));
+    reply.macpath
+        = QString::fromUtf8(GlobalPreferences::GetXMLValue(product, QByteArrayLiteral("macpath")));
     reply.releaseNotes = GlobalPreferences::GetXMLValue(product, QByteArrayLiteral("releasenotes"));
     return reply;
 }

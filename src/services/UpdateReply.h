@@ -9,9 +9,9 @@
 struct UpdateReply {
     // The posted version, exactly as it stands between its tags (empty when missing).
     QString version;
-    // The download address when it is an http or https address of a host; otherwise
-    // empty, so that no reply can make the program open a local file or another scheme.
-    QString downloadAddress;
+    // The download address as the reply gives it; the update window opens only a web
+    // address.
+    QString macpath;
     // The release notes as they came: HTML written with its markup as character
     // references, in UTF-8.
     QByteArray releaseNotes;

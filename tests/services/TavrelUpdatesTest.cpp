@@ -3,12 +3,18 @@
 #include "foundation/DateTotalSeconds.h"
 #include "foundation/GlobalMethodsState.h"
 #include "foundation/GlobalPreferences.h"
+#include "services/FakeSoftwareUpdatePane.h"
+#include "services/HTMLViewerTVQ.h"
 #include "services/LocalHttpServer.h"
-#include "services/PaneWindow.h"
 #include "services/ShowCheckForUpdates.h"
+#include "services/VendorAddresses.h"
+#include "services/wndUpdateAvailable.h"
+#include "support/DesktopRecorder.h"
 #include "support/RecordingUi.h"
 #include "support/WaitFor.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -96,14 +102,37 @@ protected:
     void TearDown() override
     {
         GlobalMethods::xUpdateChecker = nullptr;
-        for (const QPointer<PaneWindow>& pane : panes) {
+        for (const QPointer<FakeSoftwareUpdatePane>& pane : panes) {
             delete pane.data();
+        }
+        for (wndUpdateAvailable* window : updateWindows()) {
+            delete window;
         }
     }
 
-    PaneWindow& openPane()
+    static QList<wndUpdateAvailable*> updateWindows()
     {
-        auto* pane = new PaneWindow;
+        QList<wndUpdateAvailable*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<wndUpdateAvailable*>(widget)) {
+                windows.append(window);
+            }
+        }
+        return windows;
+    }
+
+    // Runs a check that the server answers with the page.
+    void check(bool userInitiated, const QByteArray& page)
+    {
+        server.response = LocalHttpServer::reply(200, page);
+        GlobalPreferences::softwareUpdateLastMsg = QStringLiteral("Not checked.");
+        GlobalMethods::ShowCheckForUpdates(userInitiated);
+        ASSERT_TRUE(checkEnds());
+    }
+
+    FakeSoftwareUpdatePane& openPane()
+    {
+        auto* pane = new FakeSoftwareUpdatePane;
         pane->ShowTVQ();
         panes.append(pane);
         return *pane;
@@ -126,7 +155,7 @@ protected:
     QByteArray firstPiece;
     LocalHttpServer server;
     TestChecker checker;
-    QList<QPointer<PaneWindow>> panes;
+    QList<QPointer<FakeSoftwareUpdatePane>> panes;
 };
 
 struct ParseCase {
@@ -173,14 +202,14 @@ TEST_F(TavrelUpdatesTest, ThePostedVersionIsComparedFieldByField)
 
 TEST_F(TavrelUpdatesTest, AUsersCheckShowsItsProgressAndOutcomeInEveryPane)
 {
-    PaneWindow& first = openPane();
-    PaneWindow& second = openPane();
+    FakeSoftwareUpdatePane& first = openPane();
+    FakeSoftwareUpdatePane& second = openPane();
     first.lblLastChecked()->setText(QStringLiteral("earlier"));
     server.response = LocalHttpServer::reply(200, versionBody("5.0.0"));
     const double before = DateTotalSeconds::now();
 
     GlobalMethods::ShowCheckForUpdates(true);
-    for (PaneWindow* pane : { &first, &second }) {
+    for (FakeSoftwareUpdatePane* pane : { &first, &second }) {
         EXPECT_EQ(pane->lblLastThisCheck()->text(), QStringLiteral("Checking..."));
         EXPECT_TRUE(pane->lblLastChecked()->isHidden());
         EXPECT_FALSE(pane->progUpdates()->isHidden());
@@ -199,7 +228,7 @@ TEST_F(TavrelUpdatesTest, AUsersCheckShowsItsProgressAndOutcomeInEveryPane)
     const double stored = GlobalPreferences::softwareUpdateLastCheck;
     EXPECT_GE(stored, before);
     EXPECT_LE(stored, DateTotalSeconds::now());
-    for (PaneWindow* pane : { &first, &second }) {
+    for (FakeSoftwareUpdatePane* pane : { &first, &second }) {
         EXPECT_EQ(pane->lblLastThisCheck()->text(),
             QStringLiteral("No new software updates were available."));
         EXPECT_EQ(pane->lblLastChecked()->text(), SoftwareUpdatePane::LastCheckedText(stored));
@@ -247,7 +276,7 @@ TEST_F(TavrelUpdatesTest, ASilentCheckStoresASkippedVersionWithoutAWord)
 TEST_F(TavrelUpdatesTest, ACheckAskedForWhileOneRunsIsRefusedAndTheFirstCompletes)
 {
     server.respond = [this](QTcpSocket* socket, const LocalHttpServer::Request&) { held = socket; };
-    PaneWindow& pane = openPane();
+    FakeSoftwareUpdatePane& pane = openPane();
 
     GlobalMethods::ShowCheckForUpdates(true);
     // Still connecting: nothing has reached the server yet.
@@ -270,7 +299,7 @@ TEST_F(TavrelUpdatesTest, ACheckAskedForWhileOneRunsIsRefusedAndTheFirstComplete
 
 TEST_F(TavrelUpdatesTest, AConnectionLostBeforeTheWholePageEndsTheCheck)
 {
-    PaneWindow& pane = openPane();
+    FakeSoftwareUpdatePane& pane = openPane();
     pane.lblLastChecked()->setText(QStringLiteral("earlier"));
     GlobalPreferences::softwareUpdateLastCheck = 1234.0;
     server.response = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<root><quillreel>";
@@ -297,7 +326,7 @@ TEST_F(TavrelUpdatesTest, AConnectionLostBeforeTheWholePageEndsTheCheck)
 
 TEST_F(TavrelUpdatesTest, OtherSocketErrorsNameTheirTitleAndALateLostConnectionChangesNothing)
 {
-    PaneWindow& pane = openPane();
+    FakeSoftwareUpdatePane& pane = openPane();
     pane.btnUpdateCheck()->setEnabled(false);
     pane.progUpdates()->show();
     checker.raiseError(103);
@@ -326,7 +355,7 @@ TEST_F(TavrelUpdatesTest, OtherSocketErrorsNameTheirTitleAndALateLostConnectionC
 
 TEST_F(TavrelUpdatesTest, TheBarFollowsTheBodyOrTurnsIndeterminateWithoutALength)
 {
-    PaneWindow& pane = openPane();
+    FakeSoftwareUpdatePane& pane = openPane();
     server.respond = [this](QTcpSocket* socket, const LocalHttpServer::Request&) {
         held = socket;
         socket->write(head + firstPiece);
@@ -380,6 +409,88 @@ TEST_F(TavrelUpdatesTest, TheProxyIsTheOneOfTheMomentOrNone)
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(GlobalPreferences::softwareUpdateLastMsg,
         QStringLiteral("This copy is newer than posted on our site!"));
+}
+
+TEST_F(TavrelUpdatesTest, ANewerVersionOpensAFilledUpdateWindowForEachReply)
+{
+    checker.runningVersion = { 5, 1, 9 };
+    check(true, versionBody("5.2"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(GlobalPreferences::softwareUpdateLastMsg,
+        QStringLiteral("An update to version 5.2 is available."));
+    ASSERT_EQ(updateWindows().size(), 1);
+    wndUpdateAvailable* window = updateWindows().first();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(
+        window->lblCurrentVersion()->text(), QStringLiteral("What's new in Quillreel 5 5.2:"));
+    EXPECT_EQ(window->lblThixVersionName()->text(), QStringLiteral("This Version: 5.0.0"));
+    EXPECT_EQ(window->foundVersion, QStringLiteral("5.2"));
+    EXPECT_EQ(window->downloadURL, QStringLiteral("https://example.org/q.tar.gz"));
+    EXPECT_FALSE(window->chkDoNotRemind()->isChecked());
+    EXPECT_EQ(window->htmlReleaseNotes()->toPlainText(), QStringLiteral("Notes"));
+
+    check(false, versionBody("5.3"));
+    EXPECT_EQ(updateWindows().size(), 2);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(TavrelUpdatesTest, ASkippedVersionIsShownOnlyToTheUserTickedAndWritesNothing)
+{
+    checker.runningVersion = { 5, 1, 9 };
+    GlobalPreferences::softwareUpdateIgnoreVersion = QStringLiteral("5.2-RC");
+    check(false, versionBody("5.2-rc"));
+    EXPECT_EQ(GlobalPreferences::softwareUpdateLastMsg,
+        QStringLiteral("An update to version 5.2-rc is available."));
+    EXPECT_TRUE(updateWindows().isEmpty());
+
+    check(true, versionBody("5.2-rc"));
+    ASSERT_EQ(updateWindows().size(), 1);
+    EXPECT_TRUE(updateWindows().first()->chkDoNotRemind()->isChecked());
+    EXPECT_EQ(GlobalPreferences::softwareUpdateIgnoreVersion, QStringLiteral("5.2-RC"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+
+    // The whole version text is compared: another text of the same version is shown.
+    GlobalPreferences::softwareUpdateIgnoreVersion = QStringLiteral("5.2");
+    check(false, versionBody("5.2.0"));
+    ASSERT_EQ(updateWindows().size(), 2);
+}
+
+TEST_F(TavrelUpdatesTest, DownloadOpensOnlyTheRepliesWebAddress)
+{
+    DesktopRecorder desktop(true);
+    const struct {
+        const char* macpath;
+        QUrl opened;
+    } cases[] = {
+        { "https://example.org/q.tar.gz", QUrl(QStringLiteral("https://example.org/q.tar.gz")) },
+        { "file:///etc/passwd", VendorAddresses::homePage() },
+        { "", VendorAddresses::homePage() },
+    };
+    for (const auto& c : cases) {
+        check(false,
+            QByteArray("<root><quillreel><version>9</version><macpath>") + c.macpath
+                + "</macpath></quillreel></root>");
+        ASSERT_EQ(updateWindows().size(), 1) << c.macpath;
+        const QPointer<wndUpdateAvailable> window = updateWindows().first();
+        window->btnClose()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << c.macpath;
+        ASSERT_FALSE(desktop.opened.isEmpty());
+        EXPECT_EQ(desktop.opened.takeLast(), c.opened) << c.macpath;
+    }
+}
+
+TEST_F(TavrelUpdatesTest, ReleaseNotesShowAsTheirTextWithNothingToFollow)
+{
+    check(false,
+        "<root><quillreel><version>9.0</version><releasenotes>&lt;b&gt;New&lt;/b&gt; &amp; "
+        "&lt;a href=&quot;file:///etc/passwd&quot;&gt;more&lt;/a&gt;</releasenotes></quillreel>"
+        "</root>");
+    ASSERT_EQ(updateWindows().size(), 1);
+    HTMLViewerTVQ* notes = updateWindows().first()->htmlReleaseNotes();
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("New & more"));
+    EXPECT_FALSE(notes->toHtml().contains(QStringLiteral("href"), Qt::CaseInsensitive));
+    EXPECT_FALSE(notes->toHtml().contains(QStringLiteral("font-weight:700")));
 }
 
 } // namespace
