@@ -9,6 +9,8 @@ extern "C" {
 #include <QByteArray>
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 
 namespace media {
 
@@ -16,6 +18,11 @@ namespace {
 
 // Encoders that take frames of any size get them in blocks of this many samples.
 constexpr int kFreeFrameSamples = 4096;
+// A piece of a track encoded on its own: about six seconds at 44.1 kHz.
+constexpr int64_t kPieceFrames = 256;
+// Frames before a piece that its encoder takes in first, so that its psychoacoustic
+// model and its bit rate control have settled as one encoder's would have by then.
+constexpr int64_t kLeadInFrames = 16;
 
 AVSampleFormat chooseSampleFormat(const AVCodec& codec)
 {
@@ -42,8 +49,8 @@ bool supportsRate(const AVCodec& codec, int rateHz)
 
 AudioEncoderSink::~AudioEncoderSink() = default;
 
-std::unique_ptr<AudioEncoderSink> AudioEncoderSink::open(
-    const QString& path, const char* muxerName, const AudioEncoding& encoding, int& status)
+std::unique_ptr<AudioEncoderSink> AudioEncoderSink::open(const QString& path, const char* muxerName,
+    const AudioEncoding& encoding, int& status, const ParallelEncoding& parallel)
 {
     const AVCodec* codec = avcodec_find_encoder(encoding.codecId);
     if (codec == nullptr) {
@@ -107,6 +114,13 @@ std::unique_ptr<AudioEncoderSink> AudioEncoderSink::open(
     if (!sink->queue_) {
         status = AVERROR(ENOMEM);
         return nullptr;
+    }
+    if (parallel.run && codec->id == AV_CODEC_ID_AAC && context->frame_size > 0) {
+        sink->parallel_ = parallel;
+        sink->parallel_.jobsAtOnce = std::max(parallel.jobsAtOnce, 1);
+        sink->pieceFormat_ = AudioPieceFormat { codec, context->sample_fmt, context->sample_rate,
+            context->ch_layout.nb_channels, context->bit_rate, context->flags,
+            context->frame_size };
     }
 
     AVDictionary* options = nullptr;
@@ -247,17 +261,132 @@ int AudioEncoderSink::sendFrame(const AVFrame* frame)
         if (status < 0) {
             return status;
         }
-        packet_->stream_index = stream_->index;
-        av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
-        status = av_interleaved_write_frame(output_.get(), packet_.get());
+        status = writePacket(packet_.get());
         if (status < 0) {
             return status;
         }
     }
 }
 
+int AudioEncoderSink::writePacket(AVPacket* packet)
+{
+    packet->stream_index = stream_->index;
+    av_packet_rescale_ts(packet, codec_->time_base, stream_->time_base);
+    return av_interleaved_write_frame(output_.get(), packet);
+}
+
+int AudioEncoderSink::cutPieces(bool last)
+{
+    const int64_t frame = frameSamples_;
+    const int64_t end = queueStartSample_ + av_audio_fifo_size(queue_.get());
+    for (;;) {
+        // A piece is cut once the frame after it is there too, for the encoder to
+        // look ahead into as it would have.
+        const int64_t pieceEnd = nextPieceStart_ + kPieceFrames * frame;
+        if (end < pieceEnd + frame) {
+            break;
+        }
+        const int status = submitPiece(nextPieceStart_, pieceEnd, false);
+        if (status < 0) {
+            return status;
+        }
+    }
+    // The last piece is there even without sound of its own: its encoder still ends
+    // the track as one encoder would, with the packets of the frames it holds back.
+    if (last) {
+        const int status = submitPiece(nextPieceStart_, end, true);
+        if (status < 0) {
+            return status;
+        }
+    }
+    return writePieces(last);
+}
+
+int AudioEncoderSink::submitPiece(int64_t pieceStart, int64_t pieceEnd, bool last)
+{
+    const int64_t frame = frameSamples_;
+    const int64_t end = queueStartSample_ + av_audio_fifo_size(queue_.get());
+    const int64_t inputStart = std::max<int64_t>(0, pieceStart - kLeadInFrames * frame);
+    const int64_t inputEnd = last ? end : pieceEnd + frame;
+    AudioPiece piece;
+    piece.firstSample = inputStart;
+    // A packet's time is its frame's, less the encoder's delay.
+    piece.keepFrom = pieceStart == 0 ? std::numeric_limits<int64_t>::min()
+                                     : pieceStart - codec_->initial_padding;
+    if (!last) {
+        piece.keepUntil = pieceEnd - codec_->initial_padding;
+    }
+    const int count = static_cast<int>(inputEnd - inputStart);
+    if (count > 0) {
+        piece.samples = makeFrame();
+        if (!piece.samples) {
+            return AVERROR(ENOMEM);
+        }
+        int status = allocateFrame(piece.samples.get(), count);
+        if (status >= 0) {
+            status = av_audio_fifo_peek_at(queue_.get(),
+                reinterpret_cast<void**>(piece.samples->extended_data), count,
+                static_cast<int>(inputStart - queueStartSample_));
+        }
+        if (status < 0) {
+            return status;
+        }
+    }
+    // The next piece's lead-in is all the queue still needs.
+    const int64_t keepFrom = std::max<int64_t>(0, pieceEnd - kLeadInFrames * frame);
+    if (keepFrom > queueStartSample_) {
+        const int status = av_audio_fifo_drain(
+            queue_.get(), static_cast<int>(std::min(keepFrom, end) - queueStartSample_));
+        if (status < 0) {
+            return status;
+        }
+        queueStartSample_ = std::min(keepFrom, end);
+    }
+    nextPieceStart_ = pieceEnd;
+
+    auto task = std::make_shared<std::packaged_task<EncodedPiece()>>(
+        [format = pieceFormat_, piece = std::move(piece)] { return encodePiece(format, piece); });
+    pieces_.push_back(task->get_future());
+    parallel_.run([task] { (*task)(); });
+    return writePieces(false);
+}
+
+int AudioEncoderSink::writePieces(bool all)
+{
+    while (!pieces_.empty()) {
+        std::future<EncodedPiece>& first = pieces_.front();
+        const bool mustWait = all || static_cast<int>(pieces_.size()) > parallel_.jobsAtOnce;
+        if (!mustWait && first.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return 0;
+        }
+        EncodedPiece encoded;
+        try {
+            encoded = first.get();
+        } catch (const std::future_error&) {
+            // The threads went away before they ran it: the track is being abandoned.
+            encoded.status = AVERROR_EXIT;
+        } catch (const std::exception&) {
+            encoded.status = AVERROR(ENOMEM);
+        }
+        pieces_.pop_front();
+        if (encoded.status < 0) {
+            return encoded.status;
+        }
+        for (PacketPtr& packet : encoded.packets) {
+            const int status = writePacket(packet.get());
+            if (status < 0) {
+                return status;
+            }
+        }
+    }
+    return 0;
+}
+
 int AudioEncoderSink::encodeQueued(bool last)
 {
+    if (parallel_.run) {
+        return cutPieces(last);
+    }
     FramePtr frame = makeFrame();
     if (!frame) {
         return AVERROR(ENOMEM);
@@ -301,9 +430,11 @@ int AudioEncoderSink::finish()
     if (status < 0) {
         return status;
     }
-    status = sendFrame(nullptr);
-    if (status < 0) {
-        return status;
+    if (!parallel_.run) {
+        status = sendFrame(nullptr);
+        if (status < 0) {
+            return status;
+        }
     }
     status = av_write_trailer(output_.get());
     if (status < 0) {

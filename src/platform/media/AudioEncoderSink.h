@@ -2,9 +2,12 @@
 
 #include "platform/media/AudioEncoding.h"
 #include "platform/media/AudioInputFile.h"
+#include "platform/media/AudioPieceEncoder.h"
 
 #include <QString>
 
+#include <deque>
+#include <future>
 #include <memory>
 
 namespace media {
@@ -20,8 +23,9 @@ public:
 
     // Opens the encoder and writes the file's header into path (muxer by name,
     // e.g. "aiff", "wav", "mp4", "mov"). nullptr with status set on failure.
-    [[nodiscard]] static std::unique_ptr<AudioEncoderSink> open(
-        const QString& path, const char* muxerName, const AudioEncoding& encoding, int& status);
+    [[nodiscard]] static std::unique_ptr<AudioEncoderSink> open(const QString& path,
+        const char* muxerName, const AudioEncoding& encoding, int& status,
+        const ParallelEncoding& parallel = {});
 
     [[nodiscard]] AVSampleFormat sampleFormat() const;
     [[nodiscard]] int sampleRateHz() const;
@@ -45,6 +49,14 @@ private:
     [[nodiscard]] int allocateFrame(AVFrame* frame, int sampleCount) const;
     [[nodiscard]] int encodeQueued(bool last);
     [[nodiscard]] int sendFrame(const AVFrame* frame);
+    [[nodiscard]] int writePacket(AVPacket* packet);
+    // Cuts the queued sound into pieces as far as whole ones are there (all of it when
+    // last) and hands them to the threads.
+    [[nodiscard]] int cutPieces(bool last);
+    [[nodiscard]] int submitPiece(int64_t pieceStart, int64_t pieceEnd, bool last);
+    // Writes the packets of finished pieces in order; waits for the first one while
+    // more than allowed are out, or for all when all is true.
+    [[nodiscard]] int writePieces(bool all);
 
     OutputFormatPtr output_;
     CodecContextPtr codec_;
@@ -56,6 +68,13 @@ private:
     int64_t nextPts_ = 0;
     int64_t samplesQueued_ = 0;
     bool finished_ = false;
+
+    // Encoding in pieces: the queue then holds the track from queueStartSample_ on.
+    ParallelEncoding parallel_;
+    AudioPieceFormat pieceFormat_;
+    int64_t queueStartSample_ = 0;
+    int64_t nextPieceStart_ = 0;
+    std::deque<std::future<EncodedPiece>> pieces_;
 };
 
 } // namespace media

@@ -106,8 +106,8 @@ struct SoundTrackWriter::Layer {
 SoundTrackWriter::SoundTrackWriter() = default;
 SoundTrackWriter::~SoundTrackWriter() = default;
 
-std::unique_ptr<SoundTrackWriter> SoundTrackWriter::create(
-    const QString& path, const AudioEncoding& encoding, int layerCount, int& status)
+std::unique_ptr<SoundTrackWriter> SoundTrackWriter::create(const QString& path,
+    const AudioEncoding& encoding, int layerCount, int& status, const ParallelEncoding& parallel)
 {
     if (layerCount <= 0 || encoding.channelCount <= 0
         || encoding.channelCount > AV_NUM_DATA_POINTERS) {
@@ -116,7 +116,7 @@ std::unique_ptr<SoundTrackWriter> SoundTrackWriter::create(
     }
     std::unique_ptr<SoundTrackWriter> writer(new SoundTrackWriter);
     writer->encoding_ = encoding;
-    writer->sink_ = AudioEncoderSink::open(path, "mov", encoding, status);
+    writer->sink_ = AudioEncoderSink::open(path, "mov", encoding, status, parallel);
     if (!writer->sink_) {
         return nullptr;
     }

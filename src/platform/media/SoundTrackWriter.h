@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/AudioEncoding.h"
+#include "platform/media/AudioPieceEncoder.h"
 
 #include <QString>
 
@@ -31,9 +32,11 @@ public:
     SoundTrackWriter(const SoundTrackWriter&) = delete;
     SoundTrackWriter& operator=(const SoundTrackWriter&) = delete;
 
-    // path must exist (created exclusively by the caller); it is overwritten.
-    [[nodiscard]] static std::unique_ptr<SoundTrackWriter> create(
-        const QString& path, const AudioEncoding& encoding, int layerCount, int& status);
+    // path must exist (created exclusively by the caller); it is overwritten. With
+    // threads given, the encoding runs on them where the codec allows.
+    [[nodiscard]] static std::unique_ptr<SoundTrackWriter> create(const QString& path,
+        const AudioEncoding& encoding, int layerCount, int& status,
+        const ParallelEncoding& parallel = {});
 
     // Lays lengthSeconds of the clip, taken from clipOffsetSeconds into it, on a layer
     // so that it starts destinationSeconds into the track. The clip must have the

@@ -20,8 +20,11 @@ extern "C" {
 #include <QString>
 
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <numbers>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace audiofixtures {
@@ -413,5 +416,31 @@ inline std::optional<DecodedSound> decodeSound(const QString& path, int nthAudio
     }
     return sound;
 }
+
+// Runs every job handed to run() on a thread of its own; all are joined when it goes,
+// so it must outlive whatever waits for the jobs.
+class ThreadPerJob {
+public:
+    ThreadPerJob() = default;
+    ThreadPerJob(const ThreadPerJob&) = delete;
+    ThreadPerJob& operator=(const ThreadPerJob&) = delete;
+    ~ThreadPerJob()
+    {
+        for (std::thread& thread : threads_) {
+            thread.join();
+        }
+    }
+    [[nodiscard]] std::function<void(std::function<void()>)> run()
+    {
+        return [this](std::function<void()> job) {
+            const std::lock_guard lock(mutex_);
+            threads_.emplace_back(std::move(job));
+        };
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
 
 } // namespace audiofixtures

@@ -308,8 +308,8 @@ TEST(PictureTimeline, APlanEndsWhereTheWriterEnds)
     ASSERT_TRUE(writer.createTrack(dir.file(QStringLiteral("movie.mov")), 16, 16, 29.97));
     const QImage picture = testPicture(16, 16, 0);
     PictureTimeline plan = writer.timeline();
-    const double asked[] = { 1.2345, 1.0 / 29.97, 1.0 / 29.97, 0.004, 1e-9, std::nan(""), -3.0,
-        0.7, 1.0 / 29.97, 3.333333 };
+    const double asked[] = { 1.2345, 1.0 / 29.97, 1.0 / 29.97, 0.004, 1e-9, std::nan(""), -3.0, 0.7,
+        1.0 / 29.97, 3.333333 };
     for (const double seconds : asked) {
         SCOPED_TRACE(seconds);
         writer.setFrameDuration(seconds);

@@ -1,10 +1,13 @@
 #include "platform/media/SoundTrackWriter.h"
 
 #include "platform/media/AudioClip.h"
+#include "platform/media/AudioExporterRegistry.h"
 #include "platform/media/AudioFixtures.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +23,13 @@ struct Track {
     QString path = dir.file(QStringLiteral("track.mov"));
     std::unique_ptr<SoundTrackWriter> writer;
 
-    explicit Track(AVCodecID codec = AV_CODEC_ID_PCM_S16BE, int layers = 1)
+    explicit Track(AVCodecID codec = AV_CODEC_ID_PCM_S16BE, int layers = 1,
+        const ParallelEncoding& parallel = {})
     {
         EXPECT_TRUE(audiofixtures::writeBytes(path, {}));
         int status = 0;
-        writer
-            = SoundTrackWriter::create(path, AudioEncoding { codec, kRate, 1, 0 }, layers, status);
+        writer = SoundTrackWriter::create(
+            path, AudioEncoding { codec, kRate, 1, 0 }, layers, status, parallel);
         EXPECT_NE(writer, nullptr) << status;
     }
     QString sound(const char* name, double seconds, const std::vector<Tone>& tones)
@@ -229,4 +233,51 @@ TEST(SoundTrackWriter, WritesAsFarAsAskedAndCutsALayer)
     EXPECT_NEAR(sound->toneAmplitude(0.0, 2.0, 400.0), 0.5, 0.02);
     EXPECT_NEAR(sound->toneAmplitude(1.0, 1.5, 1000.0), 0.5, 0.02) << "laid from where written";
     EXPECT_LT(sound->toneAmplitude(1.5, 2.0, 1000.0), 0.02);
+}
+
+// Every codec the exporters offer gives the same track with encoding threads as with
+// one encoder: sample for sample where the codec keeps one encoder, within a small
+// fraction of the tone where pieces are encoded at once (AAC), and as long either way.
+TEST(SoundTrackWriter, EncodingThreadsKeepTheTrackOfEveryCodec)
+{
+    std::set<AVCodecID> codecs;
+    for (const auto& exporter : AudioExporterRegistry::standard().exporters()) {
+        for (const AudioCodecChoice& choice : exporter->codecChoices()) {
+            for (const AudioCodecVariant& variant : choice.variants) {
+                codecs.insert(variant.codecId);
+            }
+        }
+    }
+    ASSERT_TRUE(codecs.contains(AV_CODEC_ID_AAC));
+    // Long enough for an AAC track to be cut in two pieces and a bit.
+    const auto write = [](AVCodecID codec, const ParallelEncoding& parallel) {
+        Track track(codec, 1, parallel);
+        const QString tone = track.tone("tone.aif", 5.0, 440.0);
+        const auto clip = track.clip(tone);
+        for (int copy = 0; copy < 15; ++copy) {
+            EXPECT_EQ(track.writer->lay(0, clip, 5.0, 5.0 * copy), 0);
+        }
+        EXPECT_EQ(track.writer->finish(), 0);
+        return track.written();
+    };
+    for (const AVCodecID codec : codecs) {
+        SCOPED_TRACE(avcodec_get_name(codec));
+        const auto one = write(codec, {});
+        audiofixtures::ThreadPerJob threads;
+        const auto pieces = write(codec, ParallelEncoding { threads.run(), 4 });
+        ASSERT_TRUE(one && pieces);
+        ASSERT_EQ(pieces->frameCount(), one->frameCount());
+        EXPECT_GE(one->frameCount(), 75 * kRate);
+        if (codec != AV_CODEC_ID_AAC) {
+            EXPECT_TRUE(pieces->samples == one->samples);
+            continue;
+        }
+        // Up to the tone's abrupt end, where encoders differ most.
+        const size_t steady = 75 * kRate - 2048;
+        float difference = 0.0F;
+        for (size_t i = 0; i < steady; ++i) {
+            difference = std::max(difference, std::abs(pieces->samples[i] - one->samples[i]));
+        }
+        EXPECT_LT(difference, 0.02F);
+    }
 }
