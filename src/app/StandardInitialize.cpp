@@ -11,13 +11,18 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ThemeColors.h"
 #include "foundation/appPreferences.h"
+#include "services/SparkleTVQ.h"
 #include "services/TavrelUpdates.h"
+#include "services/VendorAddresses.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 
+#include <memory>
 #include <tuple>
+#include <utility>
 
 namespace GlobalMethods {
 
@@ -28,9 +33,33 @@ void showStartupMessage(const QString& first, const QString& second)
     MsgBoxUTF8(first + QStringLiteral("\n\n") + second, false);
 }
 
+// Makes the update checker over the desktop's update framework when the framework is
+// found and loads; every check takes the program's own road otherwise.
+void setUpUpdateFramework(const StartupEnvironment& environment, QObject* owner)
+{
+    SparkleLoaded = false;
+    const QUrl feed = VendorAddresses::updateFeed(VendorRequestFacts::current());
+    const QFileInfo folder = environment.findFramework
+        ? environment.findFramework(QStringLiteral("Sparkle.framework"))
+        : QFileInfo();
+    if (folder.filePath().isEmpty() || !folder.exists() || !environment.updateFramework) {
+        return;
+    }
+    std::unique_ptr<System::UpdateFramework> framework = environment.updateFramework();
+    if (framework == nullptr) {
+        return;
+    }
+    SparkleLoaded = framework->LoadFramework(folder);
+    if (SparkleLoaded) {
+        auto* checker = new SparkleTVQ(std::move(framework), owner);
+        xSparkleChecker = checker;
+        checker->setFeedURL(feed);
+    }
+}
+
 } // namespace
 
-bool StandardInitialize(bool checkQuickTime, [[maybe_unused]] bool useSparkle)
+bool StandardInitialize(bool checkQuickTime, bool useSparkle)
 {
     App* app = App::instance();
     Q_ASSERT(app != nullptr);
@@ -92,7 +121,9 @@ bool StandardInitialize(bool checkQuickTime, [[maybe_unused]] bool useSparkle)
             return false;
         }
     }
-    // (Then, with useSparkle, the update framework.)
+    if (useSparkle) {
+        setUpUpdateFramework(environment, app);
+    }
 
     bStillLoading = false;
     app->EventLoadedPrefs();

@@ -12,7 +12,8 @@ namespace GlobalMethods {
 
 // The start-up sequence, run once by the application's Open: the checks that the
 // program can run, the preferences, the first-run assistant until the setup is
-// completed, the warning on an unsupported system, the end of the start-up phase (the
+// completed, the warning on an unsupported system, the update checker over the desktop's
+// update framework when that framework is found and loads, the end of the start-up phase (the
 // documents held back meanwhile are opened, or a new untitled project) and the
 // crash-report agent. False at the first step that fails, which has shown its own
 // message (or asked, for the assistant and the warning); the program then quits. With

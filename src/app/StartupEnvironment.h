@@ -2,10 +2,13 @@
 
 #include "app/StandardInitialize.h"
 #include "foundation/ApplicationVersion.h"
+#include "foundation/SupportFiles.h"
 #include "platform/media/MovieLibraries.h"
 #include "platform/system/CrashReportAgent.h"
+#include "platform/system/UpdateFramework.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QString>
 
 #include <functional>
@@ -24,4 +27,9 @@ struct StartupEnvironment {
     std::function<bool()> systemSupported = [] { return GlobalMethods::IsSupportedOnOS(); };
     // The desktop's crash-report agent.
     std::shared_ptr<System::CrashReportAgent> crashReportAgent = System::systemCrashReportAgent();
+    // Where the update framework's folder of that name is; empty when nowhere.
+    std::function<QFileInfo(const QString&)> findFramework = &GlobalMethods::GetFramework;
+    // The desktop's update framework, not loaded yet.
+    std::function<std::unique_ptr<System::UpdateFramework>()> updateFramework
+        = &System::systemUpdateFramework;
 };
