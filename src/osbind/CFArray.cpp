@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +100,23 @@ QList<std::int32_t> CFArray::RawValues(std::int32_t start, std::int32_t count) c
         return {};
     }
     return cf::arrayValues(pCFObjectRef, { from, static_cast<std::int32_t>(taken) });
+}
+
+std::unique_ptr<CFObject> CFArray::Value(std::int32_t index) const
+{
+    return CoreFoundation::CreateObjectFromReference(RawValue(index), true);
+}
+
+QList<std::shared_ptr<CFObject>> CFArray::Values(std::int32_t start, std::int32_t count) const
+{
+    QList<std::shared_ptr<CFObject>> objects;
+    for (const std::int32_t value : RawValues(start, count)) {
+        if (std::shared_ptr<CFObject> object
+            = CoreFoundation::CreateObjectFromReference(value, true)) {
+            objects.append(std::move(object));
+        }
+    }
+    return objects;
 }
 
 std::unique_ptr<CFMutableArray> CFArray::GetMutableCopy() const

@@ -41,6 +41,13 @@ public:
     // Up to `count` elements from `start` (a negative start counts as 0); what lies
     // outside the array is left out.
     [[nodiscard]] QList<std::int32_t> RawValues(std::int32_t start, std::int32_t count) const;
+    // The element wrapped with its own retain (it stays valid after the element leaves
+    // the array); nothing for 0 or an index outside the array. An element of a type
+    // without a wrapper class raises KeyNotFoundException.
+    [[nodiscard]] std::unique_ptr<CFObject> Value(std::int32_t index) const;
+    // The elements of RawValues (start, count) wrapped as above, 0s left out.
+    [[nodiscard]] QList<std::shared_ptr<CFObject>> Values(
+        std::int32_t start, std::int32_t count) const;
     // Nothing when the copy cannot be made.
     [[nodiscard]] std::unique_ptr<CFMutableArray> GetMutableCopy() const;
 

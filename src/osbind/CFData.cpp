@@ -1,8 +1,10 @@
 #include "osbind/CFData.h"
 
 #include "osbind/CFMutableData.h"
+#include "osbind/CoreFoundation.h"
 
 #include "platform/cf/Data.h"
+#include "platform/cf/PropertyList.h"
 
 #include <algorithm>
 
@@ -77,4 +79,14 @@ std::unique_ptr<CFMutableData> CFData::GetMutableCopy() const
         return nullptr;
     }
     return std::make_unique<CFMutableData>(copy, false);
+}
+
+std::unique_ptr<CFObject> CFData::CreateObjectFromPropertyList(QString& errorText) const
+{
+    AssertValidObject(QStringLiteral("CreateObjectFromPropertyList"), kClass);
+    errorText.clear();
+    const QByteArray bytes = Value();
+    // The new root is handed over to its wrapper.
+    return CoreFoundation::CreateObjectFromReference(
+        cf::propertyListCreateFromXml(bytes, errorText), false);
 }

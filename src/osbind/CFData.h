@@ -4,6 +4,7 @@
 #include "osbind/CFPropertyList.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,11 @@ public:
 
     // Nothing when the copy cannot be made.
     [[nodiscard]] std::unique_ptr<CFMutableData> GetMutableCopy() const;
+
+    // The root of the XML property list the bytes hold, wrapped in the class of its type
+    // (arrays and dictionaries immutable), and the error text emptied; nothing when the
+    // bytes hold no property list, with the reader's text saying why.
+    [[nodiscard]] std::unique_ptr<CFObject> CreateObjectFromPropertyList(QString& errorText) const;
 
 protected:
     // Stores a reference the subclass made and checks it with the subclass's name.

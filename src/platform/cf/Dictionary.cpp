@@ -1,5 +1,6 @@
 #include "platform/cf/Dictionary.h"
 
+#include "platform/cf/Array.h"
 #include "platform/cf/String.h"
 
 #include <QMultiHash>
@@ -184,6 +185,23 @@ std::shared_ptr<DictionaryObject> findMutableDictionary(Ref ref)
 }
 
 } // namespace
+
+const DictionaryKeyCallBacks& typeDictionaryKeyCallBacks()
+{
+    const ArrayCallBacks& objects = typeArrayCallBacks();
+    static const DictionaryKeyCallBacks record { 0, objects.retain, objects.release,
+        objects.copyDescription, objects.equal,
+        [](Ref value) { return value == 0 ? 0U : hash(value); } };
+    return record;
+}
+
+const DictionaryValueCallBacks& typeDictionaryValueCallBacks()
+{
+    const ArrayCallBacks& objects = typeArrayCallBacks();
+    static const DictionaryValueCallBacks record { 0, objects.retain, objects.release,
+        objects.copyDescription, objects.equal };
+    return record;
+}
 
 TypeId dictionaryTypeId()
 {

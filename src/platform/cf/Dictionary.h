@@ -35,6 +35,11 @@ struct DictionaryValueCallBacks {
     bool (*equal)(Ref first, Ref second) = nullptr;
 };
 
+// The records of a dictionary of objects: keys and values retained on entry and released
+// on exit (skipping 0), compared by value; keys found by their hash.
+[[nodiscard]] const DictionaryKeyCallBacks& typeDictionaryKeyCallBacks();
+[[nodiscard]] const DictionaryValueCallBacks& typeDictionaryValueCallBacks();
+
 // Called once for each entry of a walk, with the walk's context.
 using DictionaryApplier = void (*)(Ref key, Ref value, std::int32_t context);
 
