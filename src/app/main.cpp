@@ -4,8 +4,11 @@
 #include "app/QuillreelApplication.h"
 #include "app/SingleInstance.h"
 #include "app/menuMain.h"
+#include "foundation/ApplicationIdentity.h"
 #include "foundation/ApplicationVersion.h"
 #include "foundation/myFileTypes.h"
+
+#include "platform/cf/Bundle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quillreel"));
     QApplication::setApplicationVersion(ApplicationVersion::ShortVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("quillreel"));
+    cf::bundleSetMainIdentifier(ApplicationIdentity::bundleIdentifier());
 
     const QList<QFileInfo> documents
         = CommandLineDocuments(QCoreApplication::arguments().mid(1), QDir::currentPath());

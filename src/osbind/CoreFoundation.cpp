@@ -72,6 +72,8 @@ std::uint32_t HashCallback(std::int32_t value)
 } // namespace CoreFoundation
 
 #include "osbind/CFArray.h"
+#include "osbind/CFBoolean.h"
+#include "osbind/CFBundle.h"
 #include "osbind/CFData.h"
 #include "osbind/CFDate.h"
 #include "osbind/CFDictionary.h"
@@ -82,6 +84,8 @@ std::uint32_t HashCallback(std::int32_t value)
 #include "osbind/KeyNotFoundException.h"
 #include "osbind/iCFDictionaryApplier.h"
 
+#include "platform/cf/Boolean.h"
+#include "platform/cf/Bundle.h"
 #include "platform/cf/Data.h"
 #include "platform/cf/Date.h"
 #include "platform/cf/Number.h"
@@ -128,7 +132,9 @@ void InitFactory()
     const std::shared_ptr<iCFConstructor> factories[] = {
         std::make_shared<TypedConstructor<CFString, &cf::stringTypeId>>(),
         std::make_shared<TypedConstructor<CFData, &cf::dataTypeId>>(),
+        std::make_shared<TypedConstructor<CFBoolean, &cf::booleanTypeId>>(),
         std::make_shared<TypedConstructor<CFURL, &cf::urlTypeId>>(),
+        std::make_shared<TypedConstructor<CFBundle, &cf::bundleTypeId>>(),
         std::make_shared<TypedConstructor<CFNumber, &cf::numberTypeId>>(),
         std::make_shared<TypedConstructor<CFDate, &cf::dateTypeId>>(),
         std::make_shared<TypedConstructor<CFArray, &cf::arrayTypeId>>(),

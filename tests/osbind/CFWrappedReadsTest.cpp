@@ -1,6 +1,7 @@
 #include "LiveObjects.h"
 
 #include "osbind/CFArray.h"
+#include "osbind/CFBoolean.h"
 #include "osbind/CFData.h"
 #include "osbind/CFDictionary.h"
 #include "osbind/CFNumber.h"
@@ -55,6 +56,11 @@ TEST_F(CFWrappedReads, APropertyListGivesItsRootAndClearsTheErrorText)
     const CFString list(QStringLiteral("list"));
     const std::unique_ptr<CFObject> array = dictionary->Value(&list);
     EXPECT_EQ(dynamic_cast<CFArray&>(*array).Count(), 1);
+
+    const std::unique_ptr<CFObject> yes
+        = CFData(QByteArrayLiteral("<true/>")).CreateObjectFromPropertyList(error);
+    ASSERT_NE(dynamic_cast<CFBoolean*>(yes.get()), nullptr);
+    EXPECT_TRUE(dynamic_cast<CFBoolean&>(*yes).Value());
 }
 
 TEST_F(CFWrappedReads, BrokenPropertyListsGiveNothingAndATextForEachCall)
