@@ -16,7 +16,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -173,6 +177,19 @@ TEST_F(CFBundleTest, ReadsItsInfoPlist)
     EXPECT_EQ(open(root).GetIdentifier(), QString());
     QFile::remove(root + "/Info.plist");
     EXPECT_EQ(open(root).GetVersionNumber(), 0);
+
+    // A pipe in place of the file is not read: reading it would wait for a writer.
+    const QString pipe = root + "/Info.plist";
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    std::future<QString> opened
+        = std::async(std::launch::async, [this] { return open(root).GetIdentifier(); });
+    if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        QFile writer(pipe);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.close();
+        ADD_FAILURE() << "opening the bundle waited on the pipe";
+    }
+    EXPECT_EQ(opened.get(), QString());
 }
 
 TEST_F(CFBundleTest, StringsAreTheDefaultValueElseTheKey)

@@ -137,8 +137,10 @@ constexpr qint64 kMaxInfoBytes = 4 * 1024 * 1024;
 Info readInfo(const QString& folder)
 {
     Info info;
-    QFile file(QDir(folder).filePath(QStringLiteral("Info.plist")));
-    if (file.size() > kMaxInfoBytes || !file.open(QIODevice::ReadOnly)) {
+    const QFileInfo item(QDir(folder).filePath(QStringLiteral("Info.plist")));
+    // Only a regular file: opening a pipe of that name would wait for a writer.
+    QFile file(item.filePath());
+    if (!item.isFile() || item.size() > kMaxInfoBytes || !file.open(QIODevice::ReadOnly)) {
         return info;
     }
     QString error;
