@@ -1,11 +1,15 @@
 #include "osbind/FSRef.h"
 
+#include "osbind/AliasData.h"
+#include "osbind/CarbonFileSystem.h"
 #include "osbind/FSCatalogInfo.h"
 #include "osbind/FSRefException.h"
+#include "osbind/ForkRef.h"
 #include "osbind/NilObjectException.h"
 
 #include "platform/files/CatalogInfo.h"
 #include "platform/files/FileReferences.h"
+#include "platform/files/Forks.h"
 
 #include <QFileInfo>
 
@@ -150,4 +154,49 @@ std::int32_t FSRef::CopyPermissions(const FSRef* source)
     // earlier operations left in its LastError.
     const QByteArray permissions = source->GetPermissions();
     return SetPermissions(&permissions);
+}
+
+std::int32_t FSRef::resourceForkParam(FileManager::FSForkIOParam& pb, QByteArray& nameBlock) const
+{
+    if (pFSRefStruct == nullptr) {
+        return kFailed;
+    }
+    const QString name = CarbonFileSystem::GetResForkName();
+    if (const std::int32_t code = CarbonFileSystem::LastError(); code != 0) {
+        return code;
+    }
+    nameBlock = QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
+    pb.ref = pFSRefStruct.get();
+    pb.forkNameLength = static_cast<std::int32_t>(name.size());
+    pb.forkName = &nameBlock;
+    return 0;
+}
+
+std::unique_ptr<ForkRef> FSRef::OpenResFork(bool writePermission)
+{
+    FileManager::FSForkIOParam pb;
+    QByteArray nameBlock;
+    if (remember(resourceForkParam(pb, nameBlock)) != 0) {
+        return nullptr;
+    }
+    pb.permissions = writePermission ? FileManager::kWritePermission : FileManager::kReadPermission;
+    if (remember(FileManager::openFork(pb)) != 0) {
+        return nullptr;
+    }
+    return std::make_unique<ForkRef>(pb.forkRefNum);
+}
+
+std::int32_t FSRef::DeleteResourceFork()
+{
+    FileManager::FSForkIOParam pb;
+    QByteArray nameBlock;
+    if (remember(resourceForkParam(pb, nameBlock)) != 0) {
+        return pLastError;
+    }
+    return remember(FileManager::deleteFork(pb));
+}
+
+std::unique_ptr<AliasData> FSRef::GetAlias(const FSRef* relativeTo) const
+{
+    return std::make_unique<AliasData>(this, relativeTo);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/files/FileManagerRecords.h"
+
 #include <QByteArray>
 
 #include <cstdint>
 #include <memory>
 
+class AliasData;
 class FSCatalogInfo;
+class ForkRef;
 class QFileInfo;
 
 // A reference to an existing file, folder or volume root: the 80-byte reference record
@@ -52,6 +56,14 @@ public:
     // a source's earlier failures do not matter. No source raises NilObjectException.
     [[nodiscard]] std::int32_t CopyPermissions(const FSRef* source);
 
+    // Opens the item's resource fork, for writing too when asked; nothing on failure.
+    [[nodiscard]] std::unique_ptr<ForkRef> OpenResFork(bool writePermission);
+    // Removes the item's resource fork; the code.
+    [[nodiscard]] std::int32_t DeleteResourceFork();
+
+    // An alias of this item, relative to `relativeTo` when that is given (see AliasData).
+    [[nodiscard]] std::unique_ptr<AliasData> GetAlias(const FSRef* relativeTo) const;
+
     // The bit of the catalog fields that names the permissions.
     static constexpr std::int32_t kPermissionsBit = 0x400;
 
@@ -59,6 +71,9 @@ private:
     void makeFromFile(const QFileInfo* file);
     void makeVolumeRoot(std::int32_t volume);
     [[nodiscard]] std::int32_t remember(std::int32_t code);
+    // The parameters that name the resource fork of the held record, or the code why not.
+    [[nodiscard]] std::int32_t resourceForkParam(
+        FileManager::FSForkIOParam& pb, QByteArray& nameBlock) const;
 
     std::shared_ptr<QByteArray> pFSRefStruct;
     std::int32_t pLastError = 0;
