@@ -76,15 +76,6 @@ wndAgreementConfirm::wndAgreementConfirm(QWidget* parent)
 
 wndAgreementConfirm::~wndAgreementConfirm() = default;
 
-void wndAgreementConfirm::Open()
-{
-    // Slid out from under the top edge of the assistant, centred on it.
-    if (const QWidget* over = parentWidget()) {
-        const QRect bounds = over->geometry();
-        move(bounds.x() + (bounds.width() - width()) / 2, bounds.y());
-    }
-}
-
 void wndAgreementConfirm::btnAgree_Action()
 {
     if (wParent) {

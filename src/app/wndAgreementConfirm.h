@@ -48,7 +48,6 @@ signals:
     void answered(wndAgreementConfirm::Answer answer);
 
 protected:
-    void Open() override;
     bool CancelClose() override;
 
 private:

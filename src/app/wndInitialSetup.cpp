@@ -121,6 +121,7 @@ wndInitialSetup::wndInitialSetup(QWidget* parent)
 {
     Layout();
     CreateControls();
+    CentreOnScreenOfParent();
 }
 
 wndInitialSetup::~wndInitialSetup() = default;

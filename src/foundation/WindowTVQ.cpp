@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -913,6 +914,22 @@ void WindowTVQ::SetWindowCenterTVQ()
     top = std::max(top, available.top() + titleBar + toolbar);
     const double left = screen->geometry().width() / 2.0 - WidthTVQ() / 2.0;
     setGeometry(truncated(left), truncated(top), width(), height());
+}
+
+void WindowTVQ::CentreOnScreenOfParent()
+{
+    const QScreen* screen
+        = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // A window whose layout fixes its size has that size only once the layout has run.
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 std::int32_t WindowTVQ::GetWindowTitleBarHeightTVQ() const

@@ -194,6 +194,11 @@ protected:
     // Asked before the window closes; true keeps it open.
     virtual bool CancelClose() { return false; }
 
+    // The layout placement "centred on the screen of its parent window" (the primary
+    // screen without a parent), for a window not yet shown: nothing else places a window
+    // when the desktop has no window manager, or one that keeps a program's position.
+    void CentreOnScreenOfParent();
+
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

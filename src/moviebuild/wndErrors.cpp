@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,27 @@ constexpr int kContentWidth = 423;
 constexpr int kContentHeight = 249;
 constexpr int kMinimumSide = 64;
 constexpr int kRowHeightPixels = 18;
+// How far each further log of the same project window stands from the one before.
+constexpr int kCascadePixels = 22;
+
+// Over the middle of its project window, where the user is looking, a step down and to
+// the right of that window's logs already open, and kept on the window's screen.
+void placeOver(wndErrors& log, const QWidget& window)
+{
+    const QWidget& project = *window.window();
+    const auto earlier = static_cast<int>(wndErrors::LogsFor(&window).size()) - 1;
+    QRect place(QPoint(), log.size());
+    place.moveCenter(project.geometry().center());
+    place.translate(kCascadePixels * earlier, kCascadePixels * earlier);
+    if (const QScreen* screen = project.screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(std::clamp(
+            place.left(), area.left(), std::max(area.left(), area.right() + 1 - place.width())));
+        place.moveTop(std::clamp(
+            place.top(), area.top(), std::max(area.top(), area.bottom() + 1 - place.height())));
+    }
+    log.move(place.topLeft());
+}
 
 } // namespace
 
@@ -91,6 +115,9 @@ void ShowErrors(QWidget* window, const QStringList& list)
             : QStringLiteral("Error Log: ") + QString::number(count) + QStringLiteral(" errors"));
     for (const QString& entry : list) {
         GlobalMethods::AddRowTVQ(log->lstErrors, QStringList { entry });
+    }
+    if (window != nullptr) {
+        placeOver(*log, *window);
     }
     log->ShowTVQ();
 }

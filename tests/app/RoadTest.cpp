@@ -339,6 +339,8 @@ void Road::startAndImport(wndMain*& window)
     ASSERT_EQ(logs.front()->lstErrors->topLevelItemCount(), 1);
     EXPECT_TRUE(
         logs.front()->lstErrors->topLevelItem(0)->text(0).contains(QStringLiteral("notes.txt")));
+    // Over its project window, not wherever a new window lands.
+    EXPECT_TRUE(window->frameGeometry().contains(logs.front()->geometry().center()));
     snap(QStringLiteral("02-imported"));
     logs.front()->close();
     activate(window);
@@ -754,7 +756,12 @@ TEST_F(Road, FromStartToTheMovieAndQuit)
             assistant = visibleWindow<wndInitialSetup>();
             return assistant && exposed(assistant);
         },
-        forward(QStringLiteral("00a-assistant-introduction")));
+        [&] {
+            // In the middle of the screen, whether or not a window manager places it.
+            const QRect screen = assistant->screen()->availableGeometry();
+            EXPECT_LE((assistant->geometry().center() - screen.center()).manhattanLength(), 40);
+            forward(QStringLiteral("00a-assistant-introduction"))();
+        });
     script.then(atPane(1), forward(QStringLiteral("00b-assistant-release-notes")));
     script.then(atPane(2), forward(QStringLiteral("00c-assistant-agreement")));
     script.then(
@@ -762,9 +769,14 @@ TEST_F(Road, FromStartToTheMovieAndQuit)
             auto* sheet = visibleWindow<wndAgreementConfirm>();
             return sheet != nullptr && exposed(sheet);
         },
-        [] {
+        [&assistant] {
             snap(QStringLiteral("00d-agreement-sheet"));
             auto* sheet = visibleWindow<wndAgreementConfirm>();
+            // Out from under the assistant's menu bar, centred on it.
+            EXPECT_EQ(
+                sheet->geometry().top(), assistant->centralWidget()->mapToGlobal(QPoint(0, 0)).y());
+            EXPECT_LE(
+                std::abs(sheet->geometry().center().x() - assistant->geometry().center().x()), 1);
             click(sheet->btnAgree, sheet->btnAgree->rect().center());
         });
     script.then(atPane(3), forward(QStringLiteral("00e-assistant-additional")));

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QScreen>
 
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -93,4 +95,36 @@ TEST(wndErrors, TheListCoversTheWindowAndFollowsItsSize)
     log->resize(600, 400);
     ASSERT_TRUE(waitFor([log] { return log->lstErrors->width() == 602; }));
     EXPECT_EQ(log->lstErrors->geometry(), QRect(-1, -1, 602, 402));
+}
+
+TEST(wndErrors, ALogComesUpOverItsProjectWindowAndTheNextOneAStepAside)
+{
+    ProjectWindow project;
+    const QRect area = project.window->screen()->availableGeometry();
+    project.window->setGeometry(area.left() + 100, area.top() + 80, 400, 300);
+    project.window->show();
+    Engine::ShowErrors(project.window.get(), { QStringLiteral("first") });
+    Engine::ShowErrors(project.window.get(), { QStringLiteral("second") });
+    const QList<wndErrors*> logs = wndErrors::LogsFor(project.window.get());
+    ASSERT_EQ(logs.size(), 2);
+    const auto firstLog = std::find_if(logs.cbegin(), logs.cend(),
+        [](const wndErrors* log) { return rowsOf(log) == QStringList { "first" }; });
+    const auto secondLog = std::find_if(logs.cbegin(), logs.cend(),
+        [](const wndErrors* log) { return rowsOf(log) == QStringList { "second" }; });
+    ASSERT_NE(firstLog, logs.cend());
+    ASSERT_NE(secondLog, logs.cend());
+    // Centred, give or take the window frame the platform adds.
+    EXPECT_LE(
+        ((*firstLog)->geometry().center() - project.window->geometry().center()).manhattanLength(),
+        8);
+    EXPECT_EQ((*secondLog)->pos() - (*firstLog)->pos(), QPoint(22, 22));
+
+    // Near a screen's edge the log stays on the screen.
+    ProjectWindow corner;
+    corner.window->setGeometry(area.left(), area.top(), 200, 150);
+    corner.window->show();
+    Engine::ShowErrors(corner.window.get(), { QStringLiteral("only") });
+    const wndErrors* log = wndErrors::LogsFor(corner.window.get()).value(0);
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->pos(), area.topLeft());
 }
