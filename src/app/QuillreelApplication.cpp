@@ -1,10 +1,13 @@
 #include "app/QuillreelApplication.h"
 
 #include "app/ExceptionHandling.h"
+#include "app/MenuDividerStyle.h"
 
 QuillreelApplication::QuillreelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
-{ }
+{
+    setStyle(new MenuDividerStyle());
+}
 
 QuillreelApplication::~QuillreelApplication() = default;
 

@@ -51,7 +51,7 @@ void BulkEditSheet::addButtons(const QRect& cancelAt, const QRect& setAt)
     connect(btnSet, &QPushButton::clicked, this, [this] { btnSet_Action(); });
 }
 
-void BulkEditSheet::ShowModalWithin(QWidget* window)
+void BulkEditSheet::ShowAsSheet(QWidget* window)
 {
     ShowWithinTVQ(window, true);
 }

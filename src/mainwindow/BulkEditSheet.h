@@ -37,8 +37,9 @@ public:
     // Stores the no-value result and closes the sheet.
     virtual void btnCancel_Action() = 0;
 
-    // Shows the sheet window-modal over its project window; returns at once.
-    void ShowModalWithin(QWidget* window);
+    // Shows the sheet window-modal over its project window and returns at once: the
+    // result comes with closed(). ShowModalWithin, by contrast, waits until it has closed.
+    void ShowAsSheet(QWidget* window);
 
     // The open sheets of that project window.
     [[nodiscard]] static QList<BulkEditSheet*> SheetsFor(const QWidget* window);

@@ -217,7 +217,7 @@ void wndMain::AskSlideDurationOfSelected()
             window->BulkEditSelected([seconds](QRLSlide& s) { s.Duration = seconds; });
         }
     });
-    sheet->ShowModalWithin(this);
+    sheet->ShowAsSheet(this);
 }
 
 void wndMain::AskTransitionDurationOfSelected()
@@ -231,7 +231,7 @@ void wndMain::AskTransitionDurationOfSelected()
             window->BulkEditSelected([seconds](QRLSlide& s) { s.TransitionDuration = seconds; });
         }
     });
-    sheet->ShowModalWithin(this);
+    sheet->ShowAsSheet(this);
 }
 
 void wndMain::EditTitleOfSelected(const QString& command, const QString& caption)
@@ -262,7 +262,7 @@ void wndMain::EditTitleOfSelected(const QString& command, const QString& caption
                 window->BulkEditSelected([size](QRLSlide& s) { s.TitleTextSize = size; });
             }
         });
-        sheet->ShowModalWithin(this);
+        sheet->ShowAsSheet(this);
     } else if (is("SETTITLETEXTFONT")) {
         auto* sheet = new wndSetTextFont(this);
         sheet->wParent = this;
@@ -274,7 +274,7 @@ void wndMain::EditTitleOfSelected(const QString& command, const QString& caption
                 window->BulkEditSelected([font](QRLSlide& s) { s.TitleFont = font; });
             }
         });
-        sheet->ShowModalWithin(this);
+        sheet->ShowAsSheet(this);
     } else {
         // The rest take their value from the chosen item's caption.
         bool QRLSlide::*flag = nullptr;

@@ -49,7 +49,7 @@ protected:
         sheet->setAttribute(Qt::WA_DeleteOnClose, false);
         sheet->wParent = owner.get();
         QObject::connect(sheet, &BulkEditSheet::closed, sheet, [this] { ++closings; });
-        sheet->ShowModalWithin(owner.get());
+        sheet->ShowAsSheet(owner.get());
         return sheet;
     }
 
