@@ -8,25 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <limits>
-#include <thread>
 
 namespace {
 
 constexpr double kStepSeconds = 1.0;
 constexpr auto kCancelPoll = std::chrono::milliseconds(100);
 constexpr double kForever = std::numeric_limits<double>::infinity();
-// Pieces waiting or being encoded per encoding thread: enough to keep every thread
-// busy while the first piece is written, few enough to hold a few seconds of sound.
-constexpr int kPiecesPerThread = 2;
-
-int encodingThreads()
-{
-    // The pictures take most cores; the sound needs a few to keep up with them.
-    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
-    return static_cast<int>(std::clamp(cores / 2U, 1U, 4U));
-}
 
 int layerIndex(SoundTrackMixer::Layer layer)
 {
@@ -36,8 +24,7 @@ int layerIndex(SoundTrackMixer::Layer layer)
 } // namespace
 
 SoundTrackMixer::SoundTrackMixer()
-    : encoders_(encodingThreads())
-    , thread_([this] { work(); })
+    : thread_([this] { work(); })
 { }
 
 SoundTrackMixer::~SoundTrackMixer()
@@ -166,12 +153,7 @@ void SoundTrackMixer::apply(Job& job)
                 failure_ = AVERROR(EIO);
                 return;
             }
-            media::ParallelEncoding parallel;
-            parallel.run
-                = [this](std::function<void()> piece) { (void)encoders_.submit(std::move(piece)); };
-            parallel.jobsAtOnce = kPiecesPerThread * encoders_.threadCount();
-            writer_ = media::SoundTrackWriter::create(
-                file->fileName(), job.encoding, 2, failure_, parallel);
+            writer_ = media::SoundTrackWriter::create(file->fileName(), job.encoding, 2, failure_);
             file_ = std::move(file);
             if (!writer_) {
                 return;

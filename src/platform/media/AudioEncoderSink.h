@@ -15,6 +15,14 @@ namespace media {
 // Encodes sound into a new file holding one audio stream. Samples are handed in
 // the encoder's own sample format, rate and layout (see sampleFormat() etc.); the
 // sink cuts them into the frames the encoder wants and counts time in samples.
+//
+// Given threads (ParallelEncoding), an AAC track, whose encoder is the slow one, is
+// cut at frame boundaries into pieces of about six seconds that are encoded at once,
+// each with an encoder of its own, and their packets are written in order; every other
+// codec keeps one encoder, being either quick or not lapped. The pieces cost about
+// twice the processor time of one encoder (a new encoder spends more on its frames),
+// so the build's sound track, which is mixed beside the pictures anyway, keeps one
+// encoder; bench_sound_bench measures both.
 class AudioEncoderSink {
 public:
     ~AudioEncoderSink();
