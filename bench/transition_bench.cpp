@@ -1,7 +1,9 @@
 // Times one 1920 x 1080 transition picture: our blending (every effect, with the maps'
 // building time apart; a few of each group in detail), FFmpeg's xfade filter on the same two
-// pictures when the ffmpeg program is installed, and a plain copy that moves as many
-// bytes through memory as one composed picture does (the memory limit).
+// pictures when the ffmpeg program is installed (every xfade transition that one of our
+// effects matches, against ours with and without its map's building shared out over the
+// pictures of one transition), and a plain copy that moves as many bytes through memory as
+// one composed picture does (the memory limit).
 #include "moviebuild/transitions/PixelBlend.h"
 #include "moviebuild/transitions/RowPool.h"
 #include "moviebuild/transitions/TransitionCodes.h"
@@ -243,6 +245,38 @@ int main(int argc, char** argv)
         { 310, "matrix: spiral" },
         { 350, "matrix: waterfall" },
     };
+    // FFmpeg's xfade transitions and our effects of the same geometry (xfade's own
+    // directions are mirror images of one of ours).
+    struct XfadeCase {
+        const char* transition;
+        int code;
+    };
+    const std::vector<XfadeCase> xfadeCases {
+        { "fade", kCrossFadeCode },
+        { "wipeleft", 1 },
+        { "wiperight", 1 },
+        { "wipeup", 2 },
+        { "wipedown", 2 },
+        { "wipetl", 3 },
+        { "wipetr", 4 },
+        { "wipebr", 5 },
+        { "wipebl", 6 },
+        { "vertopen", 21 },
+        { "vertclose", 21 },
+        { "horzopen", 22 },
+        { "horzclose", 22 },
+        { "diagtl", 41 },
+        { "diagbr", 41 },
+        { "diagtr", 42 },
+        { "diagbl", 42 },
+        { "circleopen", 119 },
+        { "circleclose", 119 },
+        { "radial", 201 },
+    };
+    const auto hasXfade = [&](int code) {
+        return std::any_of(xfadeCases.begin(), xfadeCases.end(),
+            [code](const XfadeCase& x) { return x.code == code; });
+    };
     std::vector<int> everyEffect { kCrossFadeCode };
     for (const int code : allWipeCodes()) {
         everyEffect.push_back(code);
@@ -261,10 +295,13 @@ int main(int argc, char** argv)
     std::vector<double> buildTimes;
     std::vector<double> ratios;
     std::map<std::size_t, PlainCopy> copies; // by the map's bytes per pixel
-    double crossFadeMs = 0;
-    double barMs = 0;
-    double circleMs = 0;
-    double clockMs = 0;
+    // Per effect with an xfade equivalent: composing one picture (median, all threads)
+    // and building its map (median of a few builds), which a transition pays once.
+    struct Ours {
+        double composeMs = 0;
+        double buildMs = 0;
+    };
+    std::map<int, Ours> ours;
     for (const int code : everyEffect) {
         const auto start = Clock::now();
         const auto effect = TransitionEffect::prepare(code, from.size(), &pool);
@@ -289,23 +326,31 @@ int main(int argc, char** argv)
         }
         const auto name = std::find_if(
             named.begin(), named.end(), [code](const Case& c) { return c.code == code; });
-        if (name == named.end()) {
+        if (name == named.end() && !hasXfade(code)) {
             continue;
         }
         const Timing all = timeEffect(*effect, from, to, out, pool);
+        if (hasXfade(code)) {
+            std::vector<double> builds { buildMs };
+            if (effect->map() != nullptr) {
+                for (int k = 0; k < 4; ++k) {
+                    const auto again = Clock::now();
+                    (void)TransitionEffect::prepare(code, from.size(), &pool);
+                    builds.push_back(millisecondsSince(again));
+                }
+            } else {
+                builds = { 0.0 };
+            }
+            std::sort(builds.begin(), builds.end());
+            ours[code] = { all.medianMs, builds[builds.size() / 2] };
+        }
+        if (name == named.end()) {
+            continue;
+        }
         const Timing one = timeEffect(*effect, from, to, out, onePool);
         std::printf("%-26s %7.1f ms %11.3f / %6.3f %13.3f / %6.3f %9.2fx\n", name->name,
             code == kCrossFadeCode ? 0.0 : buildMs, all.medianMs, all.fastestMs, one.medianMs,
             one.fastestMs, ratio);
-        if (code == kCrossFadeCode) {
-            crossFadeMs = all.medianMs;
-        } else if (code == 1) {
-            barMs = all.medianMs;
-        } else if (code == 119) {
-            circleMs = all.medianMs;
-        } else if (code == 201) {
-            clockMs = all.medianMs;
-        }
     }
     std::sort(buildTimes.begin(), buildTimes.end());
     std::sort(ratios.begin(), ratios.end());
@@ -350,12 +395,11 @@ int main(int argc, char** argv)
     if (baseline) {
         std::printf("%-26s %10.3f ms/picture\n", "repeating inputs only", *baseline / kFrames);
     }
-    struct XfadeCase {
-        const char* transition;
-        double ours;
-    };
-    for (const XfadeCase& x : { XfadeCase { "fade", crossFadeMs }, XfadeCase { "wipeleft", barMs },
-             XfadeCase { "circleopen", circleMs }, XfadeCase { "radial", clockMs } }) {
+    std::printf("%-12s %5s %12s %12s %11s %10s %13s\n", "", "ours", "xfade net", "ours",
+        "ours + map", "x faster", "x faster with");
+    std::printf("%-12s %5s %12s %12s %11s %10s %13s\n", "", "code", "ms/picture", "ms/picture",
+        "ms/picture", "", "map");
+    for (const XfadeCase& x : xfadeCases) {
         const QString graph = QStringLiteral("[a][b]xfade=transition=%1:duration=%2:offset=0")
                                   .arg(QString::fromLatin1(x.transition))
                                   .arg(seconds, 0, 'f', 3);
@@ -363,11 +407,12 @@ int main(int argc, char** argv)
         if (!total) {
             continue;
         }
-        const double raw = *total / kFrames;
-        const double net = baseline ? (*total - *baseline) / kFrames : raw;
-        std::printf(
-            "xfade %-20s %10.3f ms/picture raw, %.3f ms net; ours %.3f ms: %.1fx faster than net\n",
-            x.transition, raw, net, x.ours, net / x.ours);
+        const double net = baseline ? (*total - *baseline) / kFrames : *total / kFrames;
+        const Ours& mine = ours[x.code];
+        // A transition of kFrames pictures builds its map once.
+        const double withMap = mine.composeMs + mine.buildMs / kFrames;
+        std::printf("%-12s %5d %12.3f %12.3f %11.3f %9.1fx %12.1fx\n", x.transition, x.code, net,
+            mine.composeMs, withMap, net / mine.composeMs, net / withMap);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "moviebuild/transitions/PixelBlend.h"
 #include "moviebuild/transitions/RowPool.h"
 #include "moviebuild/transitions/TransitionMap.h"
+#include "moviebuild/transitions/WipeMapBuilder.h"
 
 #include <QImage>
 #include <algorithm>
@@ -76,6 +77,66 @@ TEST(TransitionBlend, EveryPixelGetsTheWeightOfItsSwitchPointWhateverTheRowWidth
                 }
             }
         }
+    }
+}
+
+TEST(TransitionBlend, APixelIsWhollyOutgoingOrIncomingBeyondItsCrossingsReach)
+{
+    quint32 state = 9;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const auto middle = static_cast<float>((state >> 16) % (kProgressSteps + 1));
+        const float crossing = std::ldexp(1.0f + (state % 1000) / 1000.0f, (state >> 8) % 18) - 1;
+        const SwitchPoint point = packSwitchPoint(middle, crossing);
+        const int reach = crossingReach(point);
+        const int at = static_cast<int>(point & 0xFFFFu);
+        if (at - reach >= 0) {
+            ASSERT_EQ(incomingWeight(point, at - reach), 0) << middle << " " << crossing;
+        }
+        if (at + reach <= kProgressSteps) {
+            ASSERT_EQ(incomingWeight(point, at + reach), kFullWeight) << middle << " " << crossing;
+        }
+        // Not so far out that whole groups of pixels are mixed for nothing.
+        ASSERT_LE(reach, crossing / 2 * 1.002 + 3) << middle << " " << crossing;
+    }
+}
+
+TEST(TransitionBlend, GroupsAwayFromTheEdgeAreCopiedWithTheSamePixelsAsMixed)
+{
+    // Real wipes at an odd size, composed with each row's crossings measured and with
+    // every group mixed pixel by pixel, over a sweep of progress fine enough to land on
+    // the steps where groups start and stop crossing.
+    const int width = 333;
+    const int height = 61;
+    const QImage from = noise(width, height, 41);
+    const QImage to = noise(width, height, 42);
+    QImage skipping(width, height, QImage::Format_ARGB32);
+    QImage mixing(width, height, QImage::Format_ARGB32);
+    for (const int code : { 1, 2, 7, 41, 119, 201, 301 }) {
+        const auto measured = buildWipeMap(code, QSize(width, height));
+        ASSERT_TRUE(measured.has_value()) << code;
+        TransitionMap unmeasured(width, height);
+        std::copy(measured->row(0), measured->row(height), unmeasured.row(0));
+        int copiedGroups = 0;
+        for (int k = 1; k < 500; ++k) {
+            const double progress = k / 500.0;
+            blendWithMap({ from.constBits(), from.bytesPerLine() },
+                { to.constBits(), to.bytesPerLine() }, { skipping.bits(), skipping.bytesPerLine() },
+                *measured, progress);
+            blendWithMap({ from.constBits(), from.bytesPerLine() },
+                { to.constBits(), to.bytesPerLine() }, { mixing.bits(), mixing.bytesPerLine() },
+                unmeasured, progress);
+            ASSERT_EQ(skipping, mixing) << code << " at " << progress;
+            const int step = progressStep(progress);
+            for (int y = 0; y < height; ++y) {
+                for (int group = 0; group < measured->groupsPerRow; ++group) {
+                    const CrossingSpan span = measured->rowSpans(y)[group];
+                    copiedGroups += step <= span.lastOutgoing || step >= span.firstIncoming;
+                }
+            }
+        }
+        // Most groups lie wholly on one side of the edge at most steps.
+        EXPECT_GT(copiedGroups, 499 * height * measured->groupsPerRow / 2) << code;
     }
 }
 

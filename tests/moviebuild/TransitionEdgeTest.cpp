@@ -4,6 +4,7 @@
 #include "moviebuild/transitions/RowPool.h"
 #include "moviebuild/transitions/TransitionSequence.h"
 #include "moviebuild/transitions/WipeMapBuilder.h"
+#include "moviebuild/transitions/WipeShape.h"
 
 #include <QImage>
 #include <algorithm>
@@ -229,6 +230,37 @@ TEST(TransitionEdge, MovesEvenlyOnTheLargestFramesAcrossAndDown)
         const auto [smallest, largest] = std::minmax_element(steps.begin(), steps.end());
         EXPECT_LE(*largest - *smallest, 1.0)
             << "steps of " << *smallest << " to " << *largest << " pixels";
+    }
+}
+
+TEST(TransitionEdge, BarsBoxesAndBarnDoorsBuiltFromARowAndAColumnMatchPixelByPixel)
+{
+    // Sizes with one row or column, odd ones, and one where the boxes' corners meet on
+    // many rows at once.
+    RowPool pool(3);
+    for (const QSize size :
+        { QSize(1, 1), QSize(2, 1), QSize(1, 9), QSize(7, 5), QSize(37, 100), QSize(640, 360) }) {
+        const FrameSize frame { static_cast<float>(size.width()),
+            static_cast<float>(size.height()) };
+        for (const int code : { 1, 2, 3, 4, 5, 6, 7, 8, 21, 22, 23, 24, 25, 26 }) {
+            const std::optional<WipeShape> shape = edgeWipeShape(code, frame);
+            ASSERT_TRUE(shape.has_value() && shape->separable.has_value()) << code;
+            WipeShape pixelByPixel = *shape;
+            pixelByPixel.separable.reset();
+            const TransitionMap fast = buildShapeMap(*shape, size, &pool);
+            const TransitionMap slow = buildShapeMap(pixelByPixel, size, &pool);
+            const auto pixels = static_cast<std::size_t>(size.width()) * size.height();
+            const auto mismatch
+                = std::mismatch(fast.points.get(), fast.points.get() + pixels, slow.points.get());
+            ASSERT_EQ(mismatch.first, fast.points.get() + pixels)
+                << "code " << code << " at " << size.width() << "x" << size.height() << ", pixel "
+                << (mismatch.first - fast.points.get());
+            const auto groups = static_cast<std::size_t>(fast.groupsPerRow) * size.height();
+            for (std::size_t i = 0; i < groups; ++i) {
+                ASSERT_EQ(fast.spans[i].lastOutgoing, slow.spans[i].lastOutgoing) << code;
+                ASSERT_EQ(fast.spans[i].firstIncoming, slow.spans[i].firstIncoming) << code;
+            }
+        }
     }
 }
 

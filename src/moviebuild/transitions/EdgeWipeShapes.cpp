@@ -3,7 +3,9 @@
 // stretch with the frame and reach its far corners exactly at the end.
 #include "moviebuild/transitions/WipeShape.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace transitions {
 
@@ -28,46 +30,56 @@ float fromNearEdge(float t)
 }
 
 using Order = float (*)(float, float);
+using Separable = WipeShape::Separable;
+
+// Bars, boxes and barn doors: the larger of a number across and one down.
+std::optional<Separable> separableOrder(int code)
+{
+    switch (code) {
+    case 1:
+        return Separable { [](float u) { return u; }, nullptr };
+    case 2:
+        return Separable { nullptr, [](float v) { return v; } };
+    // A box grows from a corner.
+    case 3:
+        return Separable { [](float u) { return u; }, [](float v) { return v; } };
+    case 4:
+        return Separable { [](float u) { return 1 - u; }, [](float v) { return v; } };
+    case 5:
+        return Separable { [](float u) { return 1 - u; }, [](float v) { return 1 - v; } };
+    case 6:
+        return Separable { [](float u) { return u; }, [](float v) { return 1 - v; } };
+    // Four boxes from the corners inwards; four boxes from the quadrant centres outwards.
+    case 7:
+        return Separable { fromNearEdge, fromNearEdge };
+    case 8: {
+        const auto inQuadrant = [](float t) { return fromMiddle(2 * t - std::floor(2 * t)); };
+        return Separable { inQuadrant, inQuadrant };
+    }
+    // Barn doors open from the centre line.
+    case 21:
+        return Separable { fromMiddle, nullptr };
+    case 22:
+        return Separable { nullptr, fromMiddle };
+    // A box grows from the middle of one edge.
+    case 23:
+        return Separable { [](float u) { return 2 * fromMiddle(u); }, [](float v) { return v; } };
+    case 24:
+        return Separable { [](float u) { return 1 - u; },
+            [](float v) { return 2 * fromMiddle(v); } };
+    case 25:
+        return Separable { [](float u) { return 2 * fromMiddle(u); },
+            [](float v) { return 1 - v; } };
+    case 26:
+        return Separable { [](float u) { return u; }, [](float v) { return 2 * fromMiddle(v); } };
+    default:
+        return std::nullopt;
+    }
+}
 
 Order edgeOrder(int code)
 {
     switch (code) {
-    case 1:
-        return [](float u, float) { return u; };
-    case 2:
-        return [](float, float v) { return v; };
-    // A box grows from a corner.
-    case 3:
-        return [](float u, float v) { return std::max(u, v); };
-    case 4:
-        return [](float u, float v) { return std::max(1 - u, v); };
-    case 5:
-        return [](float u, float v) { return std::max(1 - u, 1 - v); };
-    case 6:
-        return [](float u, float v) { return std::max(u, 1 - v); };
-    // Four boxes from the corners inwards; four boxes from the quadrant centres outwards.
-    case 7:
-        return [](float u, float v) { return std::max(fromNearEdge(u), fromNearEdge(v)); };
-    case 8:
-        return [](float u, float v) {
-            const float qu = 2 * u - std::floor(2 * u);
-            const float qv = 2 * v - std::floor(2 * v);
-            return std::max(fromMiddle(qu), fromMiddle(qv));
-        };
-    // Barn doors open from the centre line.
-    case 21:
-        return [](float u, float) { return fromMiddle(u); };
-    case 22:
-        return [](float, float v) { return fromMiddle(v); };
-    // A box grows from the middle of one edge.
-    case 23:
-        return [](float u, float v) { return std::max(2 * fromMiddle(u), v); };
-    case 24:
-        return [](float u, float v) { return std::max(2 * fromMiddle(v), 1 - u); };
-    case 25:
-        return [](float u, float v) { return std::max(2 * fromMiddle(u), 1 - v); };
-    case 26:
-        return [](float u, float v) { return std::max(2 * fromMiddle(v), u); };
     // A diagonal line crosses from one corner to the other.
     case 41:
         return [](float u, float v) { return u + v; };
@@ -122,8 +134,23 @@ Order edgeOrder(int code)
 
 } // namespace
 
+WipeShape separableWipeShape(WipeShape::Separable parts)
+{
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    return WipeShape {
+        [parts](float u, float v) {
+            return std::max(parts.across != nullptr ? parts.across(u) : kNone,
+                parts.down != nullptr ? parts.down(v) : kNone);
+        },
+        parts,
+    };
+}
+
 std::optional<WipeShape> edgeWipeShape(int code, FrameSize)
 {
+    if (const std::optional<Separable> parts = separableOrder(code)) {
+        return separableWipeShape(*parts);
+    }
     const Order order = edgeOrder(code);
     if (order == nullptr) {
         return std::nullopt;

@@ -190,6 +190,54 @@ void blendMapRow(const std::uint8_t* from, const std::uint8_t* to, std::uint8_t*
     }
 }
 
+enum class GroupLook { Outgoing, Incoming, Mixed };
+
+GroupLook lookAt(CrossingSpan span, int progressStep)
+{
+    if (progressStep <= span.lastOutgoing) {
+        return GroupLook::Outgoing;
+    }
+    return progressStep >= span.firstIncoming ? GroupLook::Incoming : GroupLook::Mixed;
+}
+
+// count pixels of one picture's row; nothing to do where out is that row itself.
+void copyPixels(const std::uint8_t* from, std::uint8_t* out, int count)
+{
+    if (from != out) {
+        std::memcpy(out, from, static_cast<std::size_t>(count) * 4);
+    }
+}
+
+// A row as runs of groups that look alike: those on one side of the edge are copied
+// from their picture, and only the groups the edge crosses read their switch points.
+void blendMapRowByGroups(const std::uint8_t* from, const std::uint8_t* to, std::uint8_t* out,
+    const SwitchPoint* points, const CrossingSpan* spans, int width, int groups, int progressStep)
+{
+    for (int group = 0; group < groups;) {
+        const GroupLook look = lookAt(spans[group], progressStep);
+        int end = group + 1;
+        while (end < groups && lookAt(spans[end], progressStep) == look) {
+            ++end;
+        }
+        const int first = group * kGroupPixels;
+        const int count = std::min(width, end * kGroupPixels) - first;
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(first) * 4;
+        switch (look) {
+        case GroupLook::Outgoing:
+            copyPixels(from + offset, out + offset, count);
+            break;
+        case GroupLook::Incoming:
+            copyPixels(to + offset, out + offset, count);
+            break;
+        case GroupLook::Mixed:
+            blendMapRow(
+                from + offset, to + offset, out + offset, points + first, count, progressStep);
+            break;
+        }
+        group = end;
+    }
+}
+
 void crossFadeRow(
     const std::uint8_t* from, const std::uint8_t* to, std::uint8_t* out, int width, int weight)
 {
@@ -255,8 +303,9 @@ void blendWithMap(ConstPixelRows from, ConstPixelRows to, PixelRows out, const T
     }
     runRows(pool, map.height, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
-            blendMapRow(from.bits + y * from.bytesPerLine, to.bits + y * to.bytesPerLine,
-                out.bits + y * out.bytesPerLine, map.row(y), map.width, step);
+            blendMapRowByGroups(from.bits + y * from.bytesPerLine, to.bits + y * to.bytesPerLine,
+                out.bits + y * out.bytesPerLine, map.row(y), map.rowSpans(y), map.width,
+                map.groupsPerRow, step);
         }
     });
 }

@@ -66,24 +66,58 @@ using SwitchPoint = std::uint32_t;
     return weight < 0 ? 0 : (weight > kFullWeight ? kFullWeight : weight);
 }
 
+// How many steps at least lie between a pixel's middle step and either end of its
+// crossing: at middle - reach and before, its weight is 0; at middle + reach and after,
+// kFullWeight. The ramp climbs mantissa / 2^shift per step, so half of it takes
+// 128 * 2^shift / mantissa steps; the float quotient, rounded down, plus two stays above
+// that whatever its rounding.
+[[nodiscard]] inline int crossingReach(SwitchPoint point)
+{
+    const auto mantissa = static_cast<float>(((point >> 16) & 0x7FFu) | 0x800u);
+    const auto shift = static_cast<std::uint32_t>(point >> 27);
+    const float halfRampTimesMantissa = std::bit_cast<float>((127u + 7u + shift) << 23);
+    return static_cast<int>(halfRampTimesMantissa / mantissa) + 2;
+}
+
 // The step of a progress 0..1; NaN counts as 0.
 [[nodiscard]] int progressStep(double progress);
+
+// A row's pixels in groups of this many: for each group the map keeps the steps over
+// which any of them is crossing, so that composing copies the groups away from the
+// edges straight from one picture without reading their switch points.
+inline constexpr int kGroupPixels = 64;
+
+// At a step of 1 up to lastOutgoing every pixel of the group shows the outgoing picture
+// alone, from firstIncoming up to kProgressSteps - 1 the incoming one alone. (The two
+// ends of the transition are copied whole and never look here.)
+struct CrossingSpan {
+    std::uint16_t lastOutgoing = 0;
+    std::uint16_t firstIncoming = kProgressSteps;
+};
 
 // A wipe made ready for one picture size: a switch point for every pixel, so that each
 // picture of the transition is one pass over the map and the two pictures. The points
 // start unset: the builder writes each once, and a large frame's map is not cleared first.
+//
+// Each row's groups of kGroupPixels start with spans that mix every step, which is right
+// for any points; measureCrossings narrows a row's spans once its points are written.
 struct TransitionMap {
     TransitionMap() = default;
     TransitionMap(int mapWidth, int mapHeight)
         : width(mapWidth)
         , height(mapHeight)
+        , groupsPerRow((mapWidth + kGroupPixels - 1) / kGroupPixels)
         , points(std::make_unique_for_overwrite<SwitchPoint[]>(
               static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight)))
+        , spans(std::make_unique<CrossingSpan[]>(
+              static_cast<std::size_t>(groupsPerRow) * static_cast<std::size_t>(mapHeight)))
     { }
 
     int width = 0;
     int height = 0;
+    int groupsPerRow = 0;
     std::unique_ptr<SwitchPoint[]> points; // row after row, width per row
+    std::unique_ptr<CrossingSpan[]> spans; // row after row, groupsPerRow per row
 
     [[nodiscard]] SwitchPoint* row(int y)
     {
@@ -93,6 +127,17 @@ struct TransitionMap {
     {
         return points.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     }
+    [[nodiscard]] CrossingSpan* rowSpans(int y)
+    {
+        return spans.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(groupsPerRow);
+    }
+    [[nodiscard]] const CrossingSpan* rowSpans(int y) const
+    {
+        return spans.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(groupsPerRow);
+    }
 };
+
+// Narrows the crossing spans of row y to its switch points, which must be written.
+void measureCrossings(TransitionMap& map, int y);
 
 } // namespace transitions

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace transitions {
 
@@ -57,6 +58,22 @@ float slopeAlong(float before, float here, float after, bool hasBefore, bool has
     return hasAfter ? after - here : 0.0f;
 }
 
+// A pixel's switch point from its order and how fast the orders change across and down.
+SwitchPoint switchPointOf(float order, float across, float down, float lowest, float stepsPerOrder)
+{
+    // Steps per pixel along the order's steepest way, so the crossing spans the same
+    // pixels whichever way the edge runs.
+    const float slope = std::sqrt(across * across + down * down) * stepsPerOrder;
+    return packSwitchPoint((order - lowest) * stepsPerOrder, kCrossingPixels * slope);
+}
+
+float stepsPerOrderOf(float lowest, float highest)
+{
+    // The first pixel switches at progress 0 and the last at progress 1.
+    const float span = highest - lowest;
+    return span > 0 && std::isfinite(span) ? kProgressSteps / span : 0.0f;
+}
+
 // The orders of one row's pixel centres; a pixel the wipe never reaches is reached last.
 void orderRow(const WipeShape& shape, FrameSize frame, int y, float* row)
 {
@@ -81,20 +98,11 @@ Band bandOf(int band, int height)
     return { band * kBandRows, std::min(height, (band + 1) * kBandRows) };
 }
 
-} // namespace
-
-std::optional<TransitionMap> buildWipeMap(int wipeCode, QSize size, RowPool* pool)
+// Asks the shape for every pixel's order, then works out each pixel's slope from its
+// neighbours' orders.
+TransitionMap buildPixelByPixel(const WipeShape& shape, int width, int height, RowPool* pool)
 {
-    if (size.isEmpty()) {
-        return std::nullopt;
-    }
-    const int width = size.width();
-    const int height = size.height();
     const FrameSize frame { static_cast<float>(width), static_cast<float>(height) };
-    std::optional<WipeShape> shape = shapeOf(wipeCode, frame);
-    if (!shape) {
-        return std::nullopt;
-    }
     const auto rowCount = static_cast<std::size_t>(width);
     const std::size_t rowBytes = rowCount * sizeof(float);
     const int bandCount = (height + kBandRows - 1) / kBandRows;
@@ -118,7 +126,7 @@ std::optional<TransitionMap> buildWipeMap(int wipeCode, QSize size, RowPool* poo
             float& lowest = bandLowest[static_cast<std::size_t>(band)];
             float& highest = bandHighest[static_cast<std::size_t>(band)];
             for (int y = rows.first; y < rows.end; ++y) {
-                orderRow(*shape, frame, y, row.data());
+                orderRow(shape, frame, y, row.data());
                 for (const float order : row) {
                     if (order != kUnreached) {
                         lowest = std::min(lowest, order);
@@ -136,11 +144,9 @@ std::optional<TransitionMap> buildWipeMap(int wipeCode, QSize size, RowPool* poo
         }
     });
 
-    // The first pixel switches at progress 0 and the last at progress 1.
     const float lowest = *std::min_element(bandLowest.begin(), bandLowest.end());
     const float highest = *std::max_element(bandHighest.begin(), bandHighest.end());
-    const float span = highest - lowest;
-    const float stepsPerOrder = span > 0 && std::isfinite(span) ? kProgressSteps / span : 0.0f;
+    const float stepsPerOrder = stepsPerOrderOf(lowest, highest);
 
     runRows(pool, bandCount, [&](int firstBand, int endBand) {
         // The orders of the rows above, at and below the row in hand.
@@ -172,18 +178,138 @@ std::optional<TransitionMap> buildWipeMap(int wipeCode, QSize size, RowPool* poo
                         x + 1 < width ? here[x + 1] : order, x > 0, x + 1 < width);
                     const float down = slopeAlong(hasAbove ? above[x] : order, order,
                         hasBelow ? below[x] : order, hasAbove, hasBelow);
-                    // Steps per pixel along the order's steepest way, so the crossing spans
-                    // the same pixels whichever way the edge runs.
-                    const float slope = std::sqrt(across * across + down * down) * stepsPerOrder;
-                    points[x] = packSwitchPoint(
-                        (order - lowest) * stepsPerOrder, kCrossingPixels * slope);
+                    points[x] = switchPointOf(order, across, down, lowest, stepsPerOrder);
                 }
+                measureCrossings(map, y);
                 std::swap(above, here);
                 std::swap(here, below);
             }
         }
     });
     return map;
+}
+
+// The orders of a separable shape's part at the centres of count pixels along a side of
+// size pixels; -infinity for a missing part, which the other part always outweighs.
+std::vector<float> sideOrders(float (*part)(float), int count, float size)
+{
+    std::vector<float> orders(
+        static_cast<std::size_t>(count), -std::numeric_limits<float>::infinity());
+    if (part != nullptr) {
+        for (int i = 0; i < count; ++i) {
+            orders[static_cast<std::size_t>(i)] = part((static_cast<float>(i) + 0.5f) / size);
+        }
+    }
+    return orders;
+}
+
+// The smallest and largest of each order with its neighbours on either side.
+void neighbourhoods(
+    const std::vector<float>& orders, std::vector<float>& least, std::vector<float>& most)
+{
+    const std::size_t count = orders.size();
+    least.resize(count);
+    most.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t before = i > 0 ? i - 1 : i;
+        const std::size_t after = i + 1 < count ? i + 1 : i;
+        least[i] = std::min({ orders[before], orders[i], orders[after] });
+        most[i] = std::max({ orders[before], orders[i], orders[after] });
+    }
+}
+
+// The same switch points as buildPixelByPixel gives, for a shape whose order at a pixel
+// is the larger of its column's order across and its row's order down. Where a pixel and
+// its four neighbours all take the order across, it is its column's point (the orders do
+// not change down there); where they all take the order down, its row's. Only the
+// pixels where the two meet are worked out one by one, the same way as pixel by pixel.
+TransitionMap buildSeparable(WipeShape::Separable parts, int width, int height, RowPool* pool)
+{
+    const std::vector<float> across = sideOrders(parts.across, width, static_cast<float>(width));
+    const std::vector<float> down = sideOrders(parts.down, height, static_cast<float>(height));
+    const auto [acrossLowest, acrossHighest] = std::minmax_element(across.begin(), across.end());
+    const auto [downLowest, downHighest] = std::minmax_element(down.begin(), down.end());
+    const float lowest = std::max(*acrossLowest, *downLowest);
+    const float highest = std::max(*acrossHighest, *downHighest);
+    const float stepsPerOrder = stepsPerOrderOf(lowest, highest);
+
+    const auto orderAt = [&](int x, int y) {
+        return std::max(across[static_cast<std::size_t>(x)], down[static_cast<std::size_t>(y)]);
+    };
+    const auto pointAt = [&](int x, int y) {
+        const float order = orderAt(x, y);
+        const bool hasLeft = x > 0;
+        const bool hasRight = x + 1 < width;
+        const bool hasAbove = y > 0;
+        const bool hasBelow = y + 1 < height;
+        const float sideways = slopeAlong(hasLeft ? orderAt(x - 1, y) : order, order,
+            hasRight ? orderAt(x + 1, y) : order, hasLeft, hasRight);
+        const float upDown = slopeAlong(hasAbove ? orderAt(x, y - 1) : order, order,
+            hasBelow ? orderAt(x, y + 1) : order, hasAbove, hasBelow);
+        return switchPointOf(order, sideways, upDown, lowest, stepsPerOrder);
+    };
+    std::vector<float> acrossLeast;
+    std::vector<float> acrossMost;
+    std::vector<float> downLeast;
+    std::vector<float> downMost;
+    neighbourhoods(across, acrossLeast, acrossMost);
+    neighbourhoods(down, downLeast, downMost);
+    std::vector<SwitchPoint> columnPoints(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const float order = across[static_cast<std::size_t>(x)];
+        const float sideways = slopeAlong(x > 0 ? across[static_cast<std::size_t>(x - 1)] : order,
+            order, x + 1 < width ? across[static_cast<std::size_t>(x + 1)] : order, x > 0,
+            x + 1 < width);
+        columnPoints[static_cast<std::size_t>(x)]
+            = switchPointOf(order, sideways, 0.0f, lowest, stepsPerOrder);
+    }
+
+    TransitionMap map(width, height);
+    runRows(pool, height, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const auto row = static_cast<std::size_t>(y);
+            const float order = down[row];
+            const float upDown = slopeAlong(y > 0 ? down[row - 1] : order, order,
+                y + 1 < height ? down[row + 1] : order, y > 0, y + 1 < height);
+            const SwitchPoint rowPoint = switchPointOf(order, 0.0f, upDown, lowest, stepsPerOrder);
+            SwitchPoint* points = map.row(y);
+            for (int x = 0; x < width; ++x) {
+                const auto column = static_cast<std::size_t>(x);
+                if (acrossLeast[column] >= downMost[row]) {
+                    points[x] = columnPoints[column];
+                } else if (acrossMost[column] <= downLeast[row]) {
+                    points[x] = rowPoint;
+                } else {
+                    points[x] = pointAt(x, y);
+                }
+            }
+            measureCrossings(map, y);
+        }
+    });
+    return map;
+}
+
+} // namespace
+
+TransitionMap buildShapeMap(const WipeShape& shape, QSize size, RowPool* pool)
+{
+    if (shape.separable) {
+        return buildSeparable(*shape.separable, size.width(), size.height(), pool);
+    }
+    return buildPixelByPixel(shape, size.width(), size.height(), pool);
+}
+
+std::optional<TransitionMap> buildWipeMap(int wipeCode, QSize size, RowPool* pool)
+{
+    if (size.isEmpty()) {
+        return std::nullopt;
+    }
+    const FrameSize frame { static_cast<float>(size.width()), static_cast<float>(size.height()) };
+    std::optional<WipeShape> shape = shapeOf(wipeCode, frame);
+    if (!shape) {
+        return std::nullopt;
+    }
+    return buildShapeMap(*shape, size, pool);
 }
 
 } // namespace transitions

@@ -18,7 +18,20 @@ struct FrameSize {
 // and an edge moves as evenly as the numbers grow along its way.
 struct WipeShape {
     std::function<float(float u, float v)> switchOrder;
+
+    // Set where switchOrder is the larger of a number of u alone and one of v alone
+    // (bars and barn doors have only one of them, boxes both): the map builder then works
+    // from one row and one column of numbers instead of asking for every pixel.
+    struct Separable {
+        float (*across)(float u) = nullptr;
+        float (*down)(float v) = nullptr;
+    };
+    std::optional<Separable> separable = std::nullopt;
 };
+
+// The shape whose number at (u, v) is the larger of across(u) and down(v); either may be
+// missing, not both.
+[[nodiscard]] WipeShape separableWipeShape(WipeShape::Separable parts);
 
 // One function per family; each gives nothing for a code outside its family.
 [[nodiscard]] std::optional<WipeShape> edgeWipeShape(int code, FrameSize frame);
