@@ -87,14 +87,20 @@ Timing timeEffect(const TransitionEffect& effect, const QImage& from, const QIma
 }
 
 // A copy moving as many bytes as one composed picture: it reads two pictures and a map
-// and writes one picture, so the copy reads and writes half of that total each.
+// and writes one picture, so the copy reads and writes half of that total each. The
+// copy of one picture is the least any composing can move.
 class PlainCopy {
 public:
-    explicit PlainCopy(std::size_t mapBytesPerPixel)
-        : rowBytes_((3 * static_cast<std::size_t>(kWidth) * 4 + kWidth * mapBytesPerPixel) / 2)
-        , source_(rowBytes_ * kHeight, 7)
-        , target_(rowBytes_ * kHeight, 0)
-    { }
+    [[nodiscard]] static PlainCopy forMap(std::size_t mapBytesPerPixel)
+    {
+        return PlainCopy(
+            (3 * static_cast<std::size_t>(kWidth) * 4 + kWidth * mapBytesPerPixel) / 2);
+    }
+
+    [[nodiscard]] static PlainCopy ofOnePicture()
+    {
+        return PlainCopy(static_cast<std::size_t>(kWidth) * 4);
+    }
 
     [[nodiscard]] std::size_t bytes() const { return source_.size(); }
 
@@ -108,6 +114,12 @@ public:
     }
 
 private:
+    explicit PlainCopy(std::size_t rowBytes)
+        : rowBytes_(rowBytes)
+        , source_(rowBytes_ * kHeight, 7)
+        , target_(rowBytes_ * kHeight, 0)
+    { }
+
     std::size_t rowBytes_;
     std::vector<unsigned char> source_;
     std::vector<unsigned char> target_;
@@ -246,7 +258,8 @@ int main(int argc, char** argv)
         { 350, "matrix: waterfall" },
     };
     // FFmpeg's xfade transitions and our effects of the same geometry (xfade's own
-    // directions are mirror images of one of ours).
+    // directions are mirror images of one of ours; its smooth wipes are bars with a
+    // wider soft edge).
     struct XfadeCase {
         const char* transition;
         int code;
@@ -257,6 +270,10 @@ int main(int argc, char** argv)
         { "wiperight", 1 },
         { "wipeup", 2 },
         { "wipedown", 2 },
+        { "smoothleft", 1 },
+        { "smoothright", 1 },
+        { "smoothup", 2 },
+        { "smoothdown", 2 },
         { "wipetl", 3 },
         { "wipetr", 4 },
         { "wipebr", 5 },
@@ -300,8 +317,10 @@ int main(int argc, char** argv)
     struct Ours {
         double composeMs = 0;
         double buildMs = 0;
+        double againstOnePicture = 0; // composing against a copy of one picture
     };
     std::map<int, Ours> ours;
+    PlainCopy onePicture = PlainCopy::ofOnePicture();
     for (const int code : everyEffect) {
         const auto start = Clock::now();
         const auto effect = TransitionEffect::prepare(code, from.size(), &pool);
@@ -318,7 +337,8 @@ int main(int argc, char** argv)
                 slowestBuild = { code, buildMs };
             }
         }
-        PlainCopy& copy = copies.try_emplace(mapBytesPerPixel, mapBytesPerPixel).first->second;
+        PlainCopy& copy = copies.try_emplace(mapBytesPerPixel, PlainCopy::forMap(mapBytesPerPixel))
+                              .first->second;
         const double ratio = timeAgainstCopy(*effect, from, to, out, copy, pool);
         ratios.push_back(ratio);
         if (ratio > worstRatio.value) {
@@ -342,7 +362,8 @@ int main(int argc, char** argv)
                 builds = { 0.0 };
             }
             std::sort(builds.begin(), builds.end());
-            ours[code] = { all.medianMs, builds[builds.size() / 2] };
+            ours[code] = { all.medianMs, builds[builds.size() / 2],
+                timeAgainstCopy(*effect, from, to, out, onePicture, pool) };
         }
         if (name == named.end()) {
             continue;
@@ -395,10 +416,10 @@ int main(int argc, char** argv)
     if (baseline) {
         std::printf("%-26s %10.3f ms/picture\n", "repeating inputs only", *baseline / kFrames);
     }
-    std::printf("%-12s %5s %12s %12s %11s %10s %13s\n", "", "ours", "xfade net", "ours",
-        "ours + map", "x faster", "x faster with");
-    std::printf("%-12s %5s %12s %12s %11s %10s %13s\n", "", "code", "ms/picture", "ms/picture",
-        "ms/picture", "", "map");
+    std::printf("%-12s %5s %12s %12s %11s %10s %13s %12s\n", "", "ours", "xfade net", "ours",
+        "ours + map", "x faster", "x faster with", "ours against");
+    std::printf("%-12s %5s %12s %12s %11s %10s %13s %12s\n", "", "code", "ms/picture", "ms/picture",
+        "ms/picture", "", "map", "one copy");
     for (const XfadeCase& x : xfadeCases) {
         const QString graph = QStringLiteral("[a][b]xfade=transition=%1:duration=%2:offset=0")
                                   .arg(QString::fromLatin1(x.transition))
@@ -411,8 +432,9 @@ int main(int argc, char** argv)
         const Ours& mine = ours[x.code];
         // A transition of kFrames pictures builds its map once.
         const double withMap = mine.composeMs + mine.buildMs / kFrames;
-        std::printf("%-12s %5d %12.3f %12.3f %11.3f %9.1fx %12.1fx\n", x.transition, x.code, net,
-            mine.composeMs, withMap, net / mine.composeMs, net / withMap);
+        std::printf("%-12s %5d %12.3f %12.3f %11.3f %9.1fx %12.1fx %11.2fx\n", x.transition, x.code,
+            net, mine.composeMs, withMap, net / mine.composeMs, net / withMap,
+            mine.againstOnePicture);
     }
     return 0;
 }
