@@ -254,6 +254,7 @@ void wndPreferences::ShowPreferencesWindow()
     const qint32 pane = std::max(
         std::min(GlobalPreferences::winPrefsToolbarLastPanel, qint32 { kPageCount - 2 }), 0);
     window->ChangeTitle(pane, false);
+    window->CentreOnScreenOfParent();
     window->ShowTVQ();
     window->panMain()->update();
 }

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,13 @@ TEST_F(PreferencesWindow, LastCheckReadsAsShortDateAndTime)
     EXPECT_EQ(window->lblLastChecked()->text(),
         locale.toString(when.date(), QLocale::ShortFormat) + u' '
             + locale.toString(when.time(), QLocale::ShortFormat));
+}
+
+TEST_F(PreferencesWindow, ComesUpInTheMiddleOfTheScreen)
+{
+    const wndPreferences* window = open();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 40);
 }
 
 TEST_F(PreferencesWindow, SecondCommandOnlyRaisesTheOpenWindow)
