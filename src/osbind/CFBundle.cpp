@@ -5,6 +5,7 @@
 #include "osbind/CFString.h"
 #include "osbind/CFURL.h"
 #include "osbind/CoreFoundation.h"
+#include "osbind/FSRef.h"
 #include "osbind/NilObjectException.h"
 
 #include "platform/cf/Bundle.h"
@@ -55,6 +56,14 @@ CFBundle::CFBundle(const CFURL* url)
             throw NilObjectException();
         }
         return cf::bundleCreate(url->GetReference());
+    }())
+{ }
+
+CFBundle::CFBundle(const QFileInfo& folder)
+    : CFBundle([&folder] {
+        const FSRef reference(folder);
+        const CFURL url(&reference);
+        return CFBundle(&url);
     }())
 { }
 

@@ -11,6 +11,7 @@
 class CFArray;
 class CFString;
 class CFURL;
+class QFileInfo;
 
 // A core-object bundle: the program's own, the loaded one with an identifier, or the
 // folder at a URL (see cf::bundleCreate). It answers for its exported data, resources,
@@ -28,6 +29,9 @@ public:
     explicit CFBundle(const CFString* identifier);
     // The bundle of the folder at the URL; a missing URL raises NilObjectException.
     explicit CFBundle(const CFURL* url);
+    // The bundle of the folder, reached through its file reference: a folder that has no
+    // reference raises that reference's FSRefException.
+    explicit CFBundle(const QFileInfo& folder);
     // Wraps a bundle reference (see CFObject).
     CFBundle(std::int32_t reference, bool retain);
     CFBundle(CFBundle&&) noexcept = default;

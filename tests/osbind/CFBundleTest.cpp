@@ -6,6 +6,7 @@
 #include "osbind/CFString.h"
 #include "osbind/CFURL.h"
 #include "osbind/CoreFoundation.h"
+#include "osbind/FSRefException.h"
 #include "osbind/NilObjectException.h"
 
 #include "platform/cf/Boolean.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -190,6 +192,18 @@ TEST_F(CFBundleTest, ReadsItsInfoPlist)
         ADD_FAILURE() << "opening the bundle waited on the pipe";
     }
     EXPECT_EQ(opened.get(), QString());
+}
+
+TEST_F(CFBundleTest, AFolderIsReachedThroughItsFileReference)
+{
+    const CFBundle bundle { QFileInfo(root) };
+    EXPECT_EQ(bundle.GetIdentifier(), QStringLiteral("net.example.sample"));
+    try {
+        const CFBundle missing { QFileInfo(root + "/nothing") };
+        ADD_FAILURE() << "a missing folder made a bundle";
+    } catch (const FSRefException& e) {
+        EXPECT_NE(e.Error(), 0);
+    }
 }
 
 TEST_F(CFBundleTest, StringsAreTheDefaultValueElseTheKey)
