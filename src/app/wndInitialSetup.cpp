@@ -10,6 +10,7 @@
 #include "foundation/MenuBarBuilder.h"
 #include "foundation/SupportFiles.h"
 #include "foundation/SystemFonts.h"
+#include "foundation/WindowPaintedContent.h"
 #include "services/HTMLViewerTVQ.h"
 
 #include <QApplication>
@@ -46,25 +47,6 @@ const QString kIntroductionFallback = QStringLiteral(
     "<html><head><title></title></head><body>Product information is unavailable.</body></html>");
 const QString kReleaseNotesFallback = QStringLiteral(
     "<html><head><title></title></head><body>Release notes are unavailable.</body></html>");
-
-// The content area: it draws the assistant's background.
-class SetupBackground : public QWidget {
-public:
-    explicit SetupBackground(wndInitialSetup* window)
-        : QWidget(window)
-        , window_(window)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter g(this);
-        window_->Event_Paint(g);
-    }
-
-private:
-    wndInitialSetup* window_;
-};
 
 // The icon with only a trace of its opacity left: each pixel's alpha less the fade.
 QImage fadedBackdrop(const QFileInfo& file)
@@ -132,7 +114,7 @@ void wndInitialSetup::Layout()
         setMenuBar(builder->BuildMenuBar(this));
     }
     setWindowTitle(QStringLiteral("First Time Setup"));
-    content_ = new SetupBackground(this);
+    content_ = new WindowPaintedContent<wndInitialSetup>(this);
     content_->setObjectName(QStringLiteral("content"));
     content_->setFont(GlobalMethods::SystemFont());
     content_->setFixedSize(kContentSize);

@@ -6,6 +6,7 @@
 #include "foundation/GlobalPreferences.h"
 #include "foundation/MenuBarBuilder.h"
 #include "foundation/SystemFonts.h"
+#include "foundation/WindowPaintedContent.h"
 #include "platform/system/DesktopBrowser.h"
 #include "services/HTMLViewerTVQ.h"
 #include "services/SoftwareUpdatePane.h"
@@ -28,25 +29,6 @@ constexpr QSize kMinimumSize(500, 368);
 constexpr QSize kMaximumSize(32000, 32000);
 
 using Edge = EdgeLocks::Edge;
-
-// The content area: it lets the window draw over its background.
-class UpdateBackground : public QWidget {
-public:
-    explicit UpdateBackground(wndUpdateAvailable* window)
-        : QWidget(window)
-        , window_(window)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter g(this);
-        window_->Event_Paint(g);
-    }
-
-private:
-    wndUpdateAvailable* window_;
-};
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& at,
     const QFont& font, bool multiLine)
@@ -109,7 +91,7 @@ void wndUpdateAvailable::Layout()
     setWindowTitle(QStringLiteral("Update Available"));
     AddMenuHandlers();
 
-    content_ = new UpdateBackground(this);
+    content_ = new WindowPaintedContent<wndUpdateAvailable>(this);
     content_->setObjectName(QStringLiteral("content"));
     content_->setFont(GlobalMethods::SystemFont());
     content_->setMinimumSize(kMinimumSize);
