@@ -123,8 +123,9 @@ TransitionMap buildPixelByPixel(const WipeShape& shape, int width, int height, R
         std::vector<float> row(rowCount);
         for (int band = firstBand; band < endBand; ++band) {
             const Band rows = bandOf(band, height);
-            float& lowest = bandLowest[static_cast<std::size_t>(band)];
-            float& highest = bandHighest[static_cast<std::size_t>(band)];
+            // Kept in registers: the bands' slots share cache lines between threads.
+            float lowest = kUnreached;
+            float highest = -kUnreached;
             for (int y = rows.first; y < rows.end; ++y) {
                 orderRow(shape, frame, y, row.data());
                 for (const float order : row) {
@@ -141,6 +142,8 @@ TransitionMap buildPixelByPixel(const WipeShape& shape, int width, int height, R
                     std::memcpy(bandEdge(band, true), row.data(), rowBytes);
                 }
             }
+            bandLowest[static_cast<std::size_t>(band)] = lowest;
+            bandHighest[static_cast<std::size_t>(band)] = highest;
         }
     });
 
