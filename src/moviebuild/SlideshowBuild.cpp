@@ -103,7 +103,16 @@ public:
                   ? std::max(project_.myFrameRate, kMinimumFramesPerSecond)
                   : kMinimumFramesPerSecond)
         , pool_(std::make_shared<transitions::RowPool>())
-    { }
+    {
+        // Pictures are converted for the encoder on the same threads that compose them.
+        writer_.setRowRunner(
+            [pool = pool_](int rowCount, const std::function<void(int, int)>& work) {
+                pool->run(rowCount, work);
+            });
+    }
+    ~Run() { writer_.setRowRunner({}); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     [[nodiscard]] bool buildRows();
     [[nodiscard]] bool finishMovie();

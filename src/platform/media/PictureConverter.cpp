@@ -1,5 +1,7 @@
 #include "platform/media/PictureConverter.h"
 
+#include "platform/media/Yuv420Conversion.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -103,9 +105,30 @@ void neutralizeChroma(AVFrame* frame)
 
 } // namespace
 
-PictureConverter::PictureConverter(const VideoEncoder& encoder)
+PictureConverter::PictureConverter(const VideoEncoder& encoder, RowRunner rows)
     : encoder_(encoder)
+    , rows_(rows ? std::move(rows) : RowRunner(runRowsHere))
 { }
+
+bool PictureConverter::convertsDirectly(const QImage& source) const
+{
+    const AVPixelFormat target = encoder_.depth.pixelFormat;
+    return (target == AV_PIX_FMT_YUV420P || target == AV_PIX_FMT_YUVJ420P)
+        && source.width() == encoder_.widthPixels && source.height() == encoder_.heightPixels
+        && Yuv420Conversion::handlesSize(source.width(), source.height());
+}
+
+void PictureConverter::convertDirectly(const QImage& source, AVFrame* frame) const
+{
+    const Yuv420Conversion conversion(encoder_.context->color_range == AVCOL_RANGE_JPEG);
+    const Rgb32Pixels pixels { source.constBits(), source.bytesPerLine(), source.width(),
+        source.height() };
+    const Yuv420Planes planes { frame->data[0], frame->linesize[0], frame->data[1],
+        frame->linesize[1], frame->data[2], frame->linesize[2] };
+    rows_(source.height() / 2, [&](int firstChromaRow, int endChromaRow) {
+        conversion.convertRows(pixels, planes, firstChromaRow, endChromaRow);
+    });
+}
 
 bool PictureConverter::prepareScaler(int sourceWidth, int sourceHeight)
 {
@@ -171,7 +194,8 @@ FramePtr PictureConverter::convert(const QImage& picture)
     if (source.format() != QImage::Format_ARGB32 && source.format() != QImage::Format_RGB32) {
         source = source.convertToFormat(QImage::Format_ARGB32);
     }
-    if (source.isNull() || !prepareScaler(source.width(), source.height())) {
+    const bool direct = convertsDirectly(source);
+    if (source.isNull() || (!direct && !prepareScaler(source.width(), source.height()))) {
         return nullptr;
     }
 
@@ -187,16 +211,9 @@ FramePtr PictureConverter::convert(const QImage& picture)
     if (av_frame_get_buffer(frame.get(), 0) < 0) {
         return nullptr;
     }
-    // The scaler writes the shown size: a view of the frame's buffers at that size keeps
-    // it out of the padding, which is filled below.
-    const FramePtr input = borrowedFrame(source);
-    FramePtr shown = makeFrame();
-    if (!input || !shown || av_frame_ref(shown.get(), frame.get()) < 0) {
-        return nullptr;
-    }
-    shown->width = encoder_.widthPixels;
-    shown->height = encoder_.heightPixels;
-    if (sws_scale_frame(scaler_.get(), shown.get(), input.get()) < 0) {
+    if (direct) {
+        convertDirectly(source, frame.get());
+    } else if (!scaleInto(source, frame.get())) {
         return nullptr;
     }
     if (encoder_.depth.grayFromColor) {
@@ -210,6 +227,20 @@ FramePtr PictureConverter::convert(const QImage& picture)
         frame->quality = frameQuality;
     }
     return frame;
+}
+
+bool PictureConverter::scaleInto(const QImage& source, AVFrame* frame)
+{
+    // The scaler writes the shown size: a view of the frame's buffers at that size keeps
+    // it out of the padding, which convert() fills.
+    const FramePtr input = borrowedFrame(source);
+    FramePtr shown = makeFrame();
+    if (!input || !shown || av_frame_ref(shown.get(), frame) < 0) {
+        return false;
+    }
+    shown->width = encoder_.widthPixels;
+    shown->height = encoder_.heightPixels;
+    return sws_scale_frame(scaler_.get(), shown.get(), input.get()) >= 0;
 }
 
 } // namespace media

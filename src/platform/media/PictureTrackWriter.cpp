@@ -105,7 +105,7 @@ bool PictureTrackWriter::createTrack(
     maxSampleTicks_ = std::max<std::int64_t>(maxSampleTicks_, 1);
 
     encoder_ = std::move(encoder);
-    converter_ = std::make_unique<PictureConverter>(*encoder_);
+    converter_ = std::make_unique<PictureConverter>(*encoder_, rows_);
     output_ = std::move(output);
     stream_ = stream;
     timeline_ = PictureTimeline(timeScale_);
@@ -113,6 +113,14 @@ bool PictureTrackWriter::createTrack(
     sampleCount_ = 0;
     pendingDurations_.clear();
     return true;
+}
+
+void PictureTrackWriter::setRowRunner(RowRunner rows)
+{
+    rows_ = std::move(rows);
+    if (converter_) {
+        converter_->setRowRunner(rows_);
+    }
 }
 
 void PictureTrackWriter::setFrameDuration(double seconds)

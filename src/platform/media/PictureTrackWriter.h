@@ -3,12 +3,14 @@
 #include "platform/media/CompressionSettings.h"
 #include "platform/media/FfmpegPtr.h"
 #include "platform/media/PictureTimeline.h"
+#include "platform/media/RowRunner.h"
 
 #include <QImage>
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace media {
 
@@ -35,6 +37,10 @@ public:
     [[nodiscard]] int depth() const { return settings_.depth; }
     void setSettings(const CompressionSettings& settings) { settings_ = settings; }
     [[nodiscard]] const CompressionSettings& settings() const { return settings_; }
+
+    // Where the rows of a picture are converted for the encoder, for the open track and
+    // those after it; the calling thread when none is set.
+    void setRowRunner(RowRunner rows);
 
     // Creates the movie file at moviePath (replacing its contents) with one video track
     // of that size, timed for pictures of 1/framesPerSecond seconds and whole
@@ -75,6 +81,7 @@ private:
 
     CompressionSettings settings_;
     double frameDurationSeconds_ = 1.0 / 30.0;
+    RowRunner rows_;
     int lastError_ = 0;
 
     std::unique_ptr<VideoEncoder> encoder_;
