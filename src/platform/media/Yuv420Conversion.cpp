@@ -98,8 +98,12 @@ void Yuv420Conversion::convertRows(const Rgb32Pixels& source, const Yuv420Planes
     const int firstRow = std::max(2 * firstChromaRow - 1, 0);
     const int lastRow = std::min(2 * endChromaRow, height - 1);
     const int readRows = lastRow - firstRow + 1;
-    std::vector<int> blueRows(std::size_t(readRows) * std::size_t(chromaWidth));
-    std::vector<int> redRows(blueRows.size());
+    // Kept per thread: a band's rows are too large for the allocator to reuse them
+    // without going back to the system each time.
+    thread_local std::vector<int> blueRows;
+    thread_local std::vector<int> redRows;
+    blueRows.resize(std::size_t(readRows) * std::size_t(chromaWidth));
+    redRows.resize(blueRows.size());
 
     for (int y = firstRow; y <= lastRow; ++y) {
         const std::uint8_t* row = source.bits + std::ptrdiff_t(y) * source.bytesPerLine;
