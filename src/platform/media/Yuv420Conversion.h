@@ -15,7 +15,8 @@ struct Yuv420Planes {
     std::ptrdiff_t redBytesPerLine = 0;
 };
 
-// 32-bit 0xAARRGGBB pixels (QImage's RGB32 and ARGB32) of one picture; alpha is not read.
+// 32-bit 0xAARRGGBB pixels (QImage's RGB32 and ARGB32) of one picture, rows aligned to 4
+// bytes as QImage's are; alpha is not read.
 struct Rgb32Pixels {
     const std::uint8_t* bits = nullptr;
     std::ptrdiff_t bytesPerLine = 0;

@@ -167,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Yuv420ConversionMatchesSwscale,
         ConversionCase { 640, 480, Pattern::HardEdges, true, 1 },
         ConversionCase { 1278, 722, Pattern::Noise, true, 7 },
         ConversionCase { 8, 8, Pattern::Noise, false, 1 },
-        ConversionCase { 18, 10, Pattern::Gradient, false, 2 }));
+        ConversionCase { 18, 10, Pattern::Gradient, false, 2 },
+        // Rows that end part way through the blocks that are converted at once.
+        ConversionCase { 1950, 40, Pattern::Noise, false, 5 },
+        ConversionCase { 1950, 40, Pattern::Noise, true, 6 },
+        ConversionCase { 34, 12, Pattern::HardEdges, true, 4 }));
 
 // Below these sizes swscale filters otherwise, and odd sizes need its edge handling:
 // those pictures stay with swscale.
