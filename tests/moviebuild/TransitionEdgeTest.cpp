@@ -2,6 +2,7 @@
 // transition at full HD: it must move by the same amount each picture, stay narrow and
 // soft, and sit where the progress puts it.
 #include "moviebuild/transitions/RowPool.h"
+#include "moviebuild/transitions/TransitionCodes.h"
 #include "moviebuild/transitions/TransitionSequence.h"
 #include "moviebuild/transitions/WipeMapBuilder.h"
 #include "moviebuild/transitions/WipeShape.h"
@@ -259,6 +260,39 @@ TEST(TransitionEdge, BarsBoxesAndBarnDoorsBuiltFromARowAndAColumnMatchPixelByPix
             for (std::size_t i = 0; i < groups; ++i) {
                 ASSERT_EQ(fast.spans[i].lastOutgoing, slow.spans[i].lastOutgoing) << code;
                 ASSERT_EQ(fast.spans[i].firstIncoming, slow.spans[i].firstIncoming) << code;
+            }
+        }
+    }
+}
+
+TEST(TransitionEdge, AShapesRowsHoldTheOrdersItGivesPixelByPixel)
+{
+    // Pivots and centres fall on pixel centres at odd sizes, and some halves of the
+    // frame hold a single column or row.
+    for (const QSize size : { QSize(1, 9), QSize(7, 5), QSize(2, 3), QSize(333, 61) }) {
+        const FrameSize frame { static_cast<float>(size.width()),
+            static_cast<float>(size.height()) };
+        for (const int code : allWipeCodes()) {
+            std::optional<WipeShape> shape = edgeWipeShape(code, frame);
+            for (const auto& family : { irisWipeShape, radialWipeShape, matrixWipeShape }) {
+                shape = shape ? shape : family(code, frame);
+            }
+            ASSERT_TRUE(shape.has_value()) << code;
+            if (!shape->rowOrders) {
+                continue;
+            }
+            std::vector<float> row(static_cast<std::size_t>(size.width()));
+            for (int y = 0; y < size.height(); ++y) {
+                const float v = (static_cast<float>(y) + 0.5f) / frame.height;
+                shape->rowOrders(v, row);
+                for (int x = 0; x < size.width(); ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / frame.width;
+                    const float expected = shape->switchOrder(u, v);
+                    const float got = row[static_cast<std::size_t>(x)];
+                    ASSERT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
+                        << "code " << code << " at " << size.width() << "x" << size.height()
+                        << ", pixel " << x << "," << y << ": " << got << " for " << expected;
+                }
             }
         }
     }

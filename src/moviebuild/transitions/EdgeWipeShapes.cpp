@@ -29,7 +29,6 @@ float fromNearEdge(float t)
     return std::min(t, 1 - t);
 }
 
-using Order = float (*)(float, float);
 using Separable = WipeShape::Separable;
 
 // Bars, boxes and barn doors: the larger of a number across and one down.
@@ -77,58 +76,63 @@ std::optional<Separable> separableOrder(int code)
     }
 }
 
-Order edgeOrder(int code)
+// Every other edge: a number of u and v together, pixel by pixel.
+std::optional<WipeShape> edgeShape(int code)
 {
     switch (code) {
     // A diagonal line crosses from one corner to the other.
     case 41:
-        return [](float u, float v) { return u + v; };
+        return wipeShapeOf([](float u, float v) { return u + v; });
     case 42:
-        return [](float u, float v) { return (1 - u) + v; };
+        return wipeShapeOf([](float u, float v) { return (1 - u) + v; });
     // Two wedges come in from opposite edges.
     case 43:
-        return [](float u, float v) { return fromNearEdge(v) + fromMiddle(u); };
+        return wipeShapeOf([](float u, float v) { return fromNearEdge(v) + fromMiddle(u); });
     case 44:
-        return [](float u, float v) { return fromNearEdge(u) + fromMiddle(v); };
+        return wipeShapeOf([](float u, float v) { return fromNearEdge(u) + fromMiddle(v); });
     // A diagonal splits and opens towards the other two corners.
     case 45:
-        return [](float u, float v) { return std::abs(u + v - 1); };
+        return wipeShapeOf([](float u, float v) { return std::abs(u + v - 1); });
     case 46:
-        return [](float u, float v) { return std::abs(u - v); };
+        return wipeShapeOf([](float u, float v) { return std::abs(u - v); });
     // Both diagonals open at once (a cross); a diamond opens both ways.
     case 47:
-        return [](float u, float v) { return std::min(std::abs(u - v), std::abs(u + v - 1)); };
+        return wipeShapeOf(
+            [](float u, float v) { return std::min(std::abs(u - v), std::abs(u + v - 1)); });
     case 48:
-        return [](float u, float v) { return std::abs(fromMiddle(u) + fromMiddle(v) - 0.5f); };
+        return wipeShapeOf(
+            [](float u, float v) { return std::abs(fromMiddle(u) + fromMiddle(v) - 0.5f); });
     // A filled wedge travels across, its point first.
     case 61:
-        return [](float u, float v) { return v + fromMiddle(u); };
+        return wipeShapeOf([](float u, float v) { return v + fromMiddle(u); });
     case 62:
-        return [](float u, float v) { return (1 - u) + fromMiddle(v); };
+        return wipeShapeOf([](float u, float v) { return (1 - u) + fromMiddle(v); });
     case 63:
-        return [](float u, float v) { return (1 - v) + fromMiddle(u); };
+        return wipeShapeOf([](float u, float v) { return (1 - v) + fromMiddle(u); });
     case 64:
-        return [](float u, float v) { return u + fromMiddle(v); };
+        return wipeShapeOf([](float u, float v) { return u + fromMiddle(v); });
     // A hollow V from the middle of one edge to the far corners opens both ways.
     case 65:
-        return [](float u, float v) { return std::abs(2 * fromMiddle(u) + v - 1); };
+        return wipeShapeOf([](float u, float v) { return std::abs(2 * fromMiddle(u) + v - 1); });
     case 66:
-        return [](float u, float v) { return std::abs(u - 2 * fromMiddle(v)); };
+        return wipeShapeOf([](float u, float v) { return std::abs(u - 2 * fromMiddle(v)); });
     case 67:
-        return [](float u, float v) { return std::abs(2 * fromMiddle(u) - v); };
+        return wipeShapeOf([](float u, float v) { return std::abs(2 * fromMiddle(u) - v); });
     case 68:
-        return [](float u, float v) { return std::abs((1 - u) - 2 * fromMiddle(v)); };
+        return wipeShapeOf([](float u, float v) { return std::abs((1 - u) - 2 * fromMiddle(v)); });
     // Zig-zag edges, alone or as barn doors.
     case 71:
-        return [](float u, float v) { return u + kZigZagDepth * zigZag(v); };
+        return wipeShapeOf([](float u, float v) { return u + kZigZagDepth * zigZag(v); });
     case 72:
-        return [](float u, float v) { return v + kZigZagDepth * zigZag(u); };
+        return wipeShapeOf([](float u, float v) { return v + kZigZagDepth * zigZag(u); });
     case 73:
-        return [](float u, float v) { return 2 * fromMiddle(u) + 2 * kZigZagDepth * zigZag(v); };
+        return wipeShapeOf(
+            [](float u, float v) { return 2 * fromMiddle(u) + 2 * kZigZagDepth * zigZag(v); });
     case 74:
-        return [](float u, float v) { return 2 * fromMiddle(v) + 2 * kZigZagDepth * zigZag(u); };
+        return wipeShapeOf(
+            [](float u, float v) { return 2 * fromMiddle(v) + 2 * kZigZagDepth * zigZag(u); });
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -151,11 +155,7 @@ std::optional<WipeShape> edgeWipeShape(int code, FrameSize)
     if (const std::optional<Separable> parts = separableOrder(code)) {
         return separableWipeShape(*parts);
     }
-    const Order order = edgeOrder(code);
-    if (order == nullptr) {
-        return std::nullopt;
-    }
-    return WipeShape { order };
+    return edgeShape(code);
 }
 
 } // namespace transitions

@@ -16,8 +16,6 @@ struct Place {
     Point2 square; // -1..1 up the frame, the same unit across
 };
 
-using PlaceGauge = std::function<float(const Place&)>;
-
 // Turns a point counter-clockwise by quarter turns.
 Point2 turned(Point2 p, int quarterTurns)
 {
@@ -74,7 +72,7 @@ std::vector<Point2> heart()
 
 // A figure written pointing up, turned clockwise to point right, down or left: its gauge
 // at a point is the upright figure's gauge at that point turned back.
-PlaceGauge pointedFigure(std::vector<Point2> outline, int quarterTurns)
+auto pointedFigure(std::vector<Point2> outline, int quarterTurns)
 {
     auto gauge = std::make_shared<StarPolygonGauge>(std::move(outline));
     return [gauge, quarterTurns](
@@ -112,63 +110,78 @@ float keyholeGauge(Point2 p)
     return std::min(discGauge(p, { 0, 0.05f }, 0.5f), stem(p));
 }
 
-PlaceGauge irisGauge(int code)
+std::optional<WipeShape> irisShape(int code, float aspect)
 {
+    const auto shape = [aspect](auto gauge) {
+        return wipeShapeOf([gauge, aspect](float u, float v) {
+            Place place;
+            place.stretched = { 2 * u - 1, 1 - 2 * v };
+            place.square = { place.stretched.x * aspect, place.stretched.y };
+            return gauge(place);
+        });
+    };
     switch (code) {
     case 101:
-        return [](const Place& p) {
+        return shape([](const Place& p) {
             return std::max(std::abs(p.stretched.x), std::abs(p.stretched.y));
-        };
+        });
     case 102:
-        return [](const Place& p) { return std::abs(p.stretched.x) + std::abs(p.stretched.y); };
+        return shape(
+            [](const Place& p) { return std::abs(p.stretched.x) + std::abs(p.stretched.y); });
     case 103:
-        return pointedFigure(regularPolygon(3, 90), 0);
+        return shape(pointedFigure(regularPolygon(3, 90), 0));
     case 104:
-        return pointedFigure(regularPolygon(3, 90), 1);
+        return shape(pointedFigure(regularPolygon(3, 90), 1));
     case 105:
-        return pointedFigure(regularPolygon(3, 90), 2);
+        return shape(pointedFigure(regularPolygon(3, 90), 2));
     case 106:
-        return pointedFigure(regularPolygon(3, 90), 3);
+        return shape(pointedFigure(regularPolygon(3, 90), 3));
     case 107:
     case 108:
     case 109:
     case 110:
-        return pointedFigure(
-            { { 0, 1 }, { -0.85f, -0.7f }, { 0, -0.35f }, { 0.85f, -0.7f } }, code - 107);
+        return shape(pointedFigure(
+            { { 0, 1 }, { -0.85f, -0.7f }, { 0, -0.35f }, { 0.85f, -0.7f } }, code - 107));
     case 111:
-        return pointedFigure(regularPolygon(5, 90), 0);
+        return shape(pointedFigure(regularPolygon(5, 90), 0));
     case 112:
-        return pointedFigure(regularPolygon(5, 90), 2);
+        return shape(pointedFigure(regularPolygon(5, 90), 2));
     case 113:
-        return pointedFigure(regularPolygon(6, 0), 0);
+        return shape(pointedFigure(regularPolygon(6, 0), 0));
     case 114:
-        return pointedFigure(regularPolygon(6, 90), 0);
+        return shape(pointedFigure(regularPolygon(6, 90), 0));
     case 119:
-        return [](const Place& p) { return std::hypot(p.square.x, p.square.y); };
+        return shape([](const Place& p) {
+            return std::sqrt(p.square.x * p.square.x + p.square.y * p.square.y);
+        });
     case 120:
-        return [](const Place& p) { return std::hypot(p.square.x / 2, p.square.y); };
+        return shape([](const Place& p) {
+            return std::sqrt(p.square.x * p.square.x / 4 + p.square.y * p.square.y);
+        });
     case 121:
-        return [](const Place& p) { return std::hypot(p.square.x, p.square.y / 2); };
+        return shape([](const Place& p) {
+            return std::sqrt(p.square.x * p.square.x + p.square.y * p.square.y / 4);
+        });
     case 122:
-        return [](const Place& p) { return eyeGauge(p.square, 1, 0.45f); };
+        return shape([](const Place& p) { return eyeGauge(p.square, 1, 0.45f); });
     case 123:
-        return [](const Place& p) { return eyeGauge({ p.square.y, p.square.x }, 1, 0.45f); };
+        return shape([](const Place& p) { return eyeGauge({ p.square.y, p.square.x }, 1, 0.45f); });
     case 124:
-        return [](const Place& p) { return roundRectGauge(p.square, 1, 0.6f, 0.25f); };
+        return shape([](const Place& p) { return roundRectGauge(p.square, 1, 0.6f, 0.25f); });
     case 125:
-        return [](const Place& p) { return roundRectGauge(p.square, 0.6f, 1, 0.25f); };
+        return shape([](const Place& p) { return roundRectGauge(p.square, 0.6f, 1, 0.25f); });
     case 127:
-        return pointedFigure(star(4, 0.38f), 0);
+        return shape(pointedFigure(star(4, 0.38f), 0));
     case 128:
-        return pointedFigure(star(5, 0.382f), 0);
+        return shape(pointedFigure(star(5, 0.382f), 0));
     case 129:
-        return pointedFigure(star(6, 0.5f), 0);
+        return shape(pointedFigure(star(6, 0.5f), 0));
     case 130:
-        return pointedFigure(heart(), 0);
+        return shape(pointedFigure(heart(), 0));
     case 131:
-        return [](const Place& p) { return keyholeGauge(p.square); };
+        return shape([](const Place& p) { return keyholeGauge(p.square); });
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -176,18 +189,7 @@ PlaceGauge irisGauge(int code)
 
 std::optional<WipeShape> irisWipeShape(int code, FrameSize frame)
 {
-    PlaceGauge gauge = irisGauge(code);
-    if (!gauge) {
-        return std::nullopt;
-    }
-    const float aspect = frame.height > 0 ? frame.width / frame.height : 1;
-    auto order = [gauge = std::move(gauge), aspect](float u, float v) {
-        Place place;
-        place.stretched = { 2 * u - 1, 1 - 2 * v };
-        place.square = { place.stretched.x * aspect, place.stretched.y };
-        return gauge(place);
-    };
-    return WipeShape { std::move(order) };
+    return irisShape(code, frame.height > 0 ? frame.width / frame.height : 1);
 }
 
 } // namespace transitions

@@ -383,7 +383,7 @@ std::optional<WipeShape> matrixWipeShape(int code, FrameSize)
         return std::nullopt;
     }
     auto shared = std::make_shared<const CellPlan>(std::move(*plan));
-    return WipeShape { [shared](float u, float v) { return shared->order(u, v); } };
+    return wipeShapeOf([shared](float u, float v) { return shared->order(u, v); });
 }
 
 } // namespace transitions

@@ -3,11 +3,13 @@
 // its pivot, its starting direction and its way of turning; a pixel switches when the
 // first hand that works on it reaches it. Angles are measured in pixels, so a hand turns
 // at an even speed whatever the frame's shape.
+#include "moviebuild/transitions/FastAngle.h"
 #include "moviebuild/transitions/WipeShape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace transitions {
@@ -167,7 +169,7 @@ float directionFrom(Pivot pivot, FrameSize frame, float u, float v)
 {
     const float dx = (u - pivot.u) * frame.width;
     const float dy = (v - pivot.v) * frame.height;
-    return wrapped(std::atan2(dx, -dy));
+    return wrapped(fastAtan2(dx, -dy));
 }
 
 // How far a hand has turned when it reaches the direction.
@@ -185,6 +187,39 @@ float turnedTo(const Hand& hand, float direction)
     return std::min(apart, kFullTurn - apart);
 }
 
+// The orders of a row: the pixels' directions are worked out once for each pivot, then
+// every hand on that pivot turns through them, in chunks that stay on the stack.
+void orderRow(const std::vector<Hand>& hands, FrameSize frame, float v, std::span<float> row)
+{
+    constexpr int kChunk = 256;
+    float directions[kChunk];
+    const auto width = static_cast<int>(row.size());
+    for (int first = 0; first < width; first += kChunk) {
+        const int count = std::min(kChunk, width - first);
+        float* orders = row.data() + first;
+        std::fill(orders, orders + count, std::numeric_limits<float>::infinity());
+        const Pivot* pivot = nullptr;
+        for (const Hand& hand : hands) {
+            if ((hand.part == Part::TopHalf && !(v < 0.5f))
+                || (hand.part == Part::BottomHalf && !(v >= 0.5f))) {
+                continue;
+            }
+            if (pivot == nullptr || pivot->u != hand.pivot.u || pivot->v != hand.pivot.v) {
+                pivot = &hand.pivot;
+                for (int i = 0; i < count; ++i) {
+                    const float u = (static_cast<float>(first + i) + 0.5f) / frame.width;
+                    directions[i] = directionFrom(hand.pivot, frame, u, v);
+                }
+            }
+            for (int i = 0; i < count; ++i) {
+                const float u = (static_cast<float>(first + i) + 0.5f) / frame.width;
+                const float turned = turnedTo(hand, directions[i]);
+                orders[i] = worksOn(hand.part, u, v) ? std::min(orders[i], turned) : orders[i];
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::optional<WipeShape> radialWipeShape(int code, FrameSize frame)
@@ -195,7 +230,7 @@ std::optional<WipeShape> radialWipeShape(int code, FrameSize frame)
     if (wipe == table.end()) {
         return std::nullopt;
     }
-    return WipeShape { [hands = wipe->hands, frame](float u, float v) {
+    WipeShape shape { [hands = wipe->hands, frame](float u, float v) {
         float order = std::numeric_limits<float>::infinity();
         // Hands on one pivot (the pinwheels) share the pixel's direction.
         const Pivot* pivot = nullptr;
@@ -212,6 +247,9 @@ std::optional<WipeShape> radialWipeShape(int code, FrameSize frame)
         }
         return order;
     } };
+    shape.rowOrders = [hands = wipe->hands, frame](
+                          float v, std::span<float> row) { orderRow(hands, frame, v, row); };
+    return shape;
 }
 
 } // namespace transitions

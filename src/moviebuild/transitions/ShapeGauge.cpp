@@ -1,5 +1,7 @@
 #include "moviebuild/transitions/ShapeGauge.h"
 
+#include "moviebuild/transitions/FastAngle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,7 +13,7 @@ namespace {
 
 float angleOf(float x, float y)
 {
-    const float angle = std::atan2(y, x);
+    const float angle = fastAtan2(y, x);
     return angle < 0 ? angle + 2 * std::numbers::pi_v<float> : angle;
 }
 

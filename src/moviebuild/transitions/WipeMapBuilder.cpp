@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace transitions {
@@ -75,13 +76,22 @@ float stepsPerOrderOf(float lowest, float highest)
 }
 
 // The orders of one row's pixel centres; a pixel the wipe never reaches is reached last.
-void orderRow(const WipeShape& shape, FrameSize frame, int y, float* row)
+void orderRow(const WipeShape& shape, FrameSize frame, int y, std::span<float> row)
 {
-    const auto width = static_cast<int>(frame.width);
     const float v = (static_cast<float>(y) + 0.5f) / frame.height;
-    for (int x = 0; x < width; ++x) {
-        const float order = shape.switchOrder((static_cast<float>(x) + 0.5f) / frame.width, v);
-        row[x] = std::isfinite(order) ? order : std::numeric_limits<float>::infinity();
+    if (shape.rowOrders) {
+        shape.rowOrders(v, row);
+    } else {
+        const auto width = static_cast<int>(row.size());
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<std::size_t>(x)]
+                = shape.switchOrder((static_cast<float>(x) + 0.5f) / frame.width, v);
+        }
+    }
+    for (float& order : row) {
+        order = std::abs(order) <= std::numeric_limits<float>::max()
+            ? order
+            : std::numeric_limits<float>::infinity();
     }
 }
 
@@ -127,12 +137,10 @@ TransitionMap buildPixelByPixel(const WipeShape& shape, int width, int height, R
             float lowest = kUnreached;
             float highest = -kUnreached;
             for (int y = rows.first; y < rows.end; ++y) {
-                orderRow(shape, frame, y, row.data());
+                orderRow(shape, frame, y, row);
                 for (const float order : row) {
-                    if (order != kUnreached) {
-                        lowest = std::min(lowest, order);
-                        highest = std::max(highest, order);
-                    }
+                    lowest = std::min(lowest, order);
+                    highest = std::max(highest, order != kUnreached ? order : -kUnreached);
                 }
                 std::memcpy(map.row(y), row.data(), rowBytes);
                 if (y == rows.first) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <span>
 
 namespace transitions {
 
@@ -27,7 +28,30 @@ struct WipeShape {
         float (*down)(float v) = nullptr;
     };
     std::optional<Separable> separable = std::nullopt;
+
+    // The numbers of a whole row of pixel centres at v at once: row[x] is
+    // switchOrder((x + 0.5) / width, v), width being the row's length. A shape that gives
+    // it shares work between the pixels of a row and runs them in one loop with no call
+    // per pixel; without it the map builder asks switchOrder pixel by pixel.
+    std::function<void(float v, std::span<float> row)> rowOrders = nullptr;
 };
+
+// A shape from a function the compiler sees through: its rows run in one loop that it
+// can inline, and vectorise where the function allows.
+template <typename Order> [[nodiscard]] WipeShape wipeShapeOf(Order order)
+{
+    return WipeShape {
+        order,
+        std::nullopt,
+        [order](float v, std::span<float> row) {
+            const auto width = static_cast<float>(row.size());
+            const auto count = static_cast<int>(row.size());
+            for (int x = 0; x < count; ++x) {
+                row[static_cast<std::size_t>(x)] = order((static_cast<float>(x) + 0.5f) / width, v);
+            }
+        },
+    };
+}
 
 // The shape whose number at (u, v) is the larger of across(u) and down(v); either may be
 // missing, not both.
