@@ -28,30 +28,29 @@ using SwitchPoint = std::uint32_t;
 
 // middleStep is clamped to 0..kProgressSteps (NaN counts as 0); a crossing of no steps
 // switches at once. Called for every pixel of a map, so the slope's mantissa and exponent
-// are read straight from its float's bits.
+// are read straight from its float's bits, and the cases are selects rather than branches
+// so that a loop over a row of pixels runs in vector registers.
 [[nodiscard]] inline SwitchPoint packSwitchPoint(float middleStep, float crossingSteps)
 {
     constexpr int kMantissaBits = 11; // below the implicit top bit
     constexpr int kHighestShift = 31;
-    const SwitchPoint middle = middleStep > 0
-        ? static_cast<SwitchPoint>(std::min(middleStep, float { kProgressSteps }) + 0.5f)
-        : 0;
+    const float middleClamped
+        = middleStep > 0 ? std::min(middleStep, float { kProgressSteps }) : 0.0f;
+    const auto middle = static_cast<SwitchPoint>(static_cast<int>(middleClamped + 0.5f));
     // The weight gained per step; a crossing too short to hold switches at once (the
     // largest mantissa, no shift).
     const float slope = kFullWeight / crossingSteps;
-    if (!(crossingSteps > 0) || !(slope < float { (1 << (kMantissaBits + 1)) - 1 })) {
-        return middle | (0x7FFu << 16);
-    }
+    const bool instant = !(crossingSteps > 0) | !(slope < float { (1 << (kMantissaBits + 1)) - 1 });
     // slope = 1.fraction * 2^exponent: the mantissa keeps the fraction's top bits, rounded
     // (a carry moves on into the exponent), and the shift is 11 - exponent.
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(slope) + (1u << (22 - kMantissaBits));
     const int shift = kMantissaBits - (static_cast<int>((bits >> 23) & 0xFFu) - 127);
-    if (shift > kHighestShift) {
-        // Slower than any ramp that can matter: it spans more than the whole transition.
-        return middle | (static_cast<SwitchPoint>(kHighestShift) << 27);
-    }
     const std::uint32_t mantissa = (bits >> (23 - kMantissaBits)) & 0x7FFu;
-    return middle | (mantissa << 16) | (static_cast<SwitchPoint>(std::max(shift, 0)) << 27);
+    // Slower than any ramp that can matter: it spans more than the whole transition.
+    const SwitchPoint ramp = shift > kHighestShift
+        ? static_cast<SwitchPoint>(kHighestShift) << 27
+        : (mantissa << 16) | (static_cast<SwitchPoint>(std::max(shift, 0)) << 27);
+    return middle | (instant ? 0x7FFu << 16 : ramp);
 }
 
 // The incoming weight of a pixel at a progress step: a straight ramp through half weight

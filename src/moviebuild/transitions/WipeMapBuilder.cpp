@@ -95,6 +95,54 @@ void orderRow(const WipeShape& shape, FrameSize frame, int y, std::span<float> r
     }
 }
 
+// A row's orders and those of the rows above and below it (nullptr at the frame's top
+// and bottom).
+struct RowOrders {
+    const float* above = nullptr;
+    const float* here = nullptr;
+    const float* below = nullptr;
+    int width = 0;
+};
+
+// Of the differences to the two neighbours, the smaller (see slopeAlong).
+float nearer(float back, float ahead)
+{
+    return std::abs(back) < std::abs(ahead) ? back : ahead;
+}
+
+// The same points as switchPointOf with slopeAlong gives, for one row. Which rows are
+// there is fixed for the whole row, and the pixels between its two ends have
+// neighbours on both sides, so their loop has no tests and runs in vector registers.
+template <bool kAbove, bool kBelow>
+void pointRow(RowOrders orders, float lowest, float stepsPerOrder, SwitchPoint* __restrict points)
+{
+    const float* __restrict above = orders.above;
+    const float* __restrict here = orders.here;
+    const float* __restrict below = orders.below;
+    const int width = orders.width;
+    const auto point = [&](int x, float across) {
+        const float order = here[x];
+        float down = 0;
+        if constexpr (kAbove && kBelow) {
+            down = nearer(order - above[x], below[x] - order);
+        } else if constexpr (kAbove) {
+            down = order - above[x];
+        } else if constexpr (kBelow) {
+            down = below[x] - order;
+        }
+        return switchPointOf(order, across, down, lowest, stepsPerOrder);
+    };
+    if (width == 1) {
+        points[0] = point(0, 0.0f);
+        return;
+    }
+    points[0] = point(0, here[1] - here[0]);
+    for (int x = 1; x + 1 < width; ++x) {
+        points[x] = point(x, nearer(here[x] - here[x - 1], here[x + 1] - here[x]));
+    }
+    points[width - 1] = point(width - 1, here[width - 1] - here[width - 2]);
+}
+
 // Rows are built in bands of this many, each band by one thread.
 constexpr int kBandRows = 16;
 
@@ -131,16 +179,22 @@ TransitionMap buildPixelByPixel(const WipeShape& shape, int width, int height, R
     std::vector<float> bandHighest(static_cast<std::size_t>(bandCount), -kUnreached);
     runRows(pool, bandCount, [&](int firstBand, int endBand) {
         std::vector<float> row(rowCount);
+        std::vector<float> columnLowest(rowCount);
+        std::vector<float> columnHighest(rowCount);
         for (int band = firstBand; band < endBand; ++band) {
             const Band rows = bandOf(band, height);
-            // Kept in registers: the bands' slots share cache lines between threads.
-            float lowest = kUnreached;
-            float highest = -kUnreached;
+            // The lowest and highest order of each column over the band's rows, kept
+            // apart from the bands' slots (which share cache lines between threads) and
+            // taken column by column so that the loop runs in vector registers.
+            std::fill(columnLowest.begin(), columnLowest.end(), kUnreached);
+            std::fill(columnHighest.begin(), columnHighest.end(), -kUnreached);
             for (int y = rows.first; y < rows.end; ++y) {
                 orderRow(shape, frame, y, row);
-                for (const float order : row) {
-                    lowest = std::min(lowest, order);
-                    highest = std::max(highest, order != kUnreached ? order : -kUnreached);
+                for (std::size_t x = 0; x < rowCount; ++x) {
+                    const float order = row[x];
+                    columnLowest[x] = std::min(columnLowest[x], order);
+                    columnHighest[x]
+                        = std::max(columnHighest[x], order != kUnreached ? order : -kUnreached);
                 }
                 std::memcpy(map.row(y), row.data(), rowBytes);
                 if (y == rows.first) {
@@ -150,8 +204,10 @@ TransitionMap buildPixelByPixel(const WipeShape& shape, int width, int height, R
                     std::memcpy(bandEdge(band, true), row.data(), rowBytes);
                 }
             }
-            bandLowest[static_cast<std::size_t>(band)] = lowest;
-            bandHighest[static_cast<std::size_t>(band)] = highest;
+            bandLowest[static_cast<std::size_t>(band)]
+                = *std::min_element(columnLowest.begin(), columnLowest.end());
+            bandHighest[static_cast<std::size_t>(band)]
+                = *std::max_element(columnHighest.begin(), columnHighest.end());
         }
     });
 
@@ -182,14 +238,16 @@ TransitionMap buildPixelByPixel(const WipeShape& shape, int width, int height, R
                                          : bandEdge(band + 1, false),
                         rowBytes);
                 }
-                SwitchPoint* points = map.row(y);
-                for (int x = 0; x < width; ++x) {
-                    const float order = here[x];
-                    const float across = slopeAlong(x > 0 ? here[x - 1] : order, order,
-                        x + 1 < width ? here[x + 1] : order, x > 0, x + 1 < width);
-                    const float down = slopeAlong(hasAbove ? above[x] : order, order,
-                        hasBelow ? below[x] : order, hasAbove, hasBelow);
-                    points[x] = switchPointOf(order, across, down, lowest, stepsPerOrder);
+                const RowOrders rowsAround { hasAbove ? above : nullptr, here,
+                    hasBelow ? below : nullptr, width };
+                if (hasAbove && hasBelow) {
+                    pointRow<true, true>(rowsAround, lowest, stepsPerOrder, map.row(y));
+                } else if (hasAbove) {
+                    pointRow<true, false>(rowsAround, lowest, stepsPerOrder, map.row(y));
+                } else if (hasBelow) {
+                    pointRow<false, true>(rowsAround, lowest, stepsPerOrder, map.row(y));
+                } else {
+                    pointRow<false, false>(rowsAround, lowest, stepsPerOrder, map.row(y));
                 }
                 measureCrossings(map, y);
                 std::swap(above, here);
