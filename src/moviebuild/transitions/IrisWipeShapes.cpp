@@ -4,8 +4,11 @@
 #include "moviebuild/transitions/ShapeGauge.h"
 #include "moviebuild/transitions/WipeShape.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <span>
 
 namespace transitions {
 
@@ -71,12 +74,28 @@ std::vector<Point2> heart()
 }
 
 // A figure written pointing up, turned clockwise to point right, down or left: its gauge
-// at a point is the upright figure's gauge at that point turned back.
-auto pointedFigure(std::vector<Point2> outline, int quarterTurns)
+// at a point is the upright figure's gauge at that point turned back. Its rows hand the
+// gauge a chunk of points at a time.
+WipeShape pointedFigure(std::vector<Point2> outline, int quarterTurns, float aspect)
 {
-    auto gauge = std::make_shared<StarPolygonGauge>(std::move(outline));
-    return [gauge, quarterTurns](
-               const Place& place) { return (*gauge)(turned(place.square, quarterTurns)); };
+    auto gauge = std::make_shared<const StarPolygonGauge>(std::move(outline));
+    const auto pointAt = [aspect, quarterTurns](float u, float v) {
+        return turned({ (2 * u - 1) * aspect, 1 - 2 * v }, quarterTurns);
+    };
+    WipeShape shape { [gauge, pointAt](float u, float v) { return (*gauge)(pointAt(u, v)); } };
+    shape.rowOrders = [gauge, pointAt](float v, std::span<float> row) {
+        constexpr std::size_t kChunk = 256;
+        std::array<Point2, kChunk> points;
+        const auto width = static_cast<float>(row.size());
+        for (std::size_t first = 0; first < row.size(); first += kChunk) {
+            const std::size_t count = std::min(kChunk, row.size() - first);
+            for (std::size_t i = 0; i < count; ++i) {
+                points[i] = pointAt((static_cast<float>(first + i) + 0.5f) / width, v);
+            }
+            (*gauge)(std::span(points.data(), count), row.subspan(first, count));
+        }
+    };
+    return shape;
 }
 
 // A lens between two circle arcs, pointed at its left and right ends.
@@ -129,27 +148,27 @@ std::optional<WipeShape> irisShape(int code, float aspect)
         return shape(
             [](const Place& p) { return std::abs(p.stretched.x) + std::abs(p.stretched.y); });
     case 103:
-        return shape(pointedFigure(regularPolygon(3, 90), 0));
+        return pointedFigure(regularPolygon(3, 90), 0, aspect);
     case 104:
-        return shape(pointedFigure(regularPolygon(3, 90), 1));
+        return pointedFigure(regularPolygon(3, 90), 1, aspect);
     case 105:
-        return shape(pointedFigure(regularPolygon(3, 90), 2));
+        return pointedFigure(regularPolygon(3, 90), 2, aspect);
     case 106:
-        return shape(pointedFigure(regularPolygon(3, 90), 3));
+        return pointedFigure(regularPolygon(3, 90), 3, aspect);
     case 107:
     case 108:
     case 109:
     case 110:
-        return shape(pointedFigure(
-            { { 0, 1 }, { -0.85f, -0.7f }, { 0, -0.35f }, { 0.85f, -0.7f } }, code - 107));
+        return pointedFigure(
+            { { 0, 1 }, { -0.85f, -0.7f }, { 0, -0.35f }, { 0.85f, -0.7f } }, code - 107, aspect);
     case 111:
-        return shape(pointedFigure(regularPolygon(5, 90), 0));
+        return pointedFigure(regularPolygon(5, 90), 0, aspect);
     case 112:
-        return shape(pointedFigure(regularPolygon(5, 90), 2));
+        return pointedFigure(regularPolygon(5, 90), 2, aspect);
     case 113:
-        return shape(pointedFigure(regularPolygon(6, 0), 0));
+        return pointedFigure(regularPolygon(6, 0), 0, aspect);
     case 114:
-        return shape(pointedFigure(regularPolygon(6, 90), 0));
+        return pointedFigure(regularPolygon(6, 90), 0, aspect);
     case 119:
         return shape([](const Place& p) {
             return std::sqrt(p.square.x * p.square.x + p.square.y * p.square.y);
@@ -171,13 +190,13 @@ std::optional<WipeShape> irisShape(int code, float aspect)
     case 125:
         return shape([](const Place& p) { return roundRectGauge(p.square, 0.6f, 1, 0.25f); });
     case 127:
-        return shape(pointedFigure(star(4, 0.38f), 0));
+        return pointedFigure(star(4, 0.38f), 0, aspect);
     case 128:
-        return shape(pointedFigure(star(5, 0.382f), 0));
+        return pointedFigure(star(5, 0.382f), 0, aspect);
     case 129:
-        return shape(pointedFigure(star(6, 0.5f), 0));
+        return pointedFigure(star(6, 0.5f), 0, aspect);
     case 130:
-        return shape(pointedFigure(heart(), 0));
+        return pointedFigure(heart(), 0, aspect);
     case 131:
         return shape([](const Place& p) { return keyholeGauge(p.square); });
     default:

@@ -173,18 +173,54 @@ float directionFrom(Pivot pivot, FrameSize frame, float u, float v)
 }
 
 // How far a hand has turned when it reaches the direction.
+// How far a hand has turned when it reaches the direction, for each way of turning.
+float turnedClockwise(float start, float direction)
+{
+    return wrapped(direction - start);
+}
+float turnedCounterClockwise(float start, float direction)
+{
+    return wrapped(start - direction);
+}
+float turnedBothWays(float start, float direction)
+{
+    const float apart = wrapped(direction - start);
+    return std::min(apart, kFullTurn - apart);
+}
+
 float turnedTo(const Hand& hand, float direction)
 {
     switch (hand.turn) {
     case Turn::Clockwise:
-        return wrapped(direction - hand.start);
+        return turnedClockwise(hand.start, direction);
     case Turn::CounterClockwise:
-        return wrapped(hand.start - direction);
+        return turnedCounterClockwise(hand.start, direction);
     case Turn::BothWays:
         break;
     }
-    const float apart = wrapped(direction - hand.start);
-    return std::min(apart, kFullTurn - apart);
+    return turnedBothWays(hand.start, direction);
+}
+
+// A hand turning through the directions of pixels first..end of a chunk, onto the
+// orders so far; one loop per way of turning, so that each runs in vector registers.
+void turnThrough(const Hand& hand, const float* directions, int first, int end, float* orders)
+{
+    const auto apply = [&](auto turned) {
+        for (int i = first; i < end; ++i) {
+            orders[i] = std::min(orders[i], turned(hand.start, directions[i]));
+        }
+    };
+    switch (hand.turn) {
+    case Turn::Clockwise:
+        apply(turnedClockwise);
+        return;
+    case Turn::CounterClockwise:
+        apply(turnedCounterClockwise);
+        return;
+    case Turn::BothWays:
+        apply(turnedBothWays);
+        return;
+    }
 }
 
 // The orders of a row: the pixels' directions are worked out once for each pivot, then
@@ -196,26 +232,34 @@ void orderRow(const std::vector<Hand>& hands, FrameSize frame, float v, std::spa
     const auto width = static_cast<int>(row.size());
     for (int first = 0; first < width; first += kChunk) {
         const int count = std::min(kChunk, width - first);
+        const auto uAt
+            = [&](int i) { return (static_cast<float>(first + i) + 0.5f) / frame.width; };
+        // The chunk's pixels left of the frame's middle are 0..leftEnd.
+        int leftEnd = 0;
+        for (int end = count; leftEnd < end;) {
+            const int middle = leftEnd + (end - leftEnd) / 2;
+            if (worksOn(Part::LeftHalf, uAt(middle), v)) {
+                leftEnd = middle + 1;
+            } else {
+                end = middle;
+            }
+        }
         float* orders = row.data() + first;
         std::fill(orders, orders + count, std::numeric_limits<float>::infinity());
         const Pivot* pivot = nullptr;
         for (const Hand& hand : hands) {
-            if ((hand.part == Part::TopHalf && !(v < 0.5f))
-                || (hand.part == Part::BottomHalf && !(v >= 0.5f))) {
+            if ((hand.part == Part::TopHalf || hand.part == Part::BottomHalf)
+                && !worksOn(hand.part, 0.5f, v)) {
                 continue;
             }
             if (pivot == nullptr || pivot->u != hand.pivot.u || pivot->v != hand.pivot.v) {
                 pivot = &hand.pivot;
                 for (int i = 0; i < count; ++i) {
-                    const float u = (static_cast<float>(first + i) + 0.5f) / frame.width;
-                    directions[i] = directionFrom(hand.pivot, frame, u, v);
+                    directions[i] = directionFrom(hand.pivot, frame, uAt(i), v);
                 }
             }
-            for (int i = 0; i < count; ++i) {
-                const float u = (static_cast<float>(first + i) + 0.5f) / frame.width;
-                const float turned = turnedTo(hand, directions[i]);
-                orders[i] = worksOn(hand.part, u, v) ? std::min(orders[i], turned) : orders[i];
-            }
+            turnThrough(hand, directions, hand.part == Part::RightHalf ? leftEnd : 0,
+                hand.part == Part::LeftHalf ? leftEnd : count, orders);
         }
     }
 }

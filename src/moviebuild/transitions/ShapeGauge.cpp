@@ -51,10 +51,29 @@ StarPolygonGauge::StarPolygonGauge(std::vector<Point2> vertices)
 
 float StarPolygonGauge::operator()(Point2 p) const
 {
+    return gaugeAt(p, angleOf(p.x, p.y));
+}
+
+void StarPolygonGauge::operator()(std::span<const Point2> points, std::span<float> gauges) const
+{
+    constexpr std::size_t kChunk = 256;
+    float angles[kChunk];
+    for (std::size_t first = 0; first < points.size(); first += kChunk) {
+        const std::size_t count = std::min(kChunk, points.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            angles[i] = angleOf(points[first + i].x, points[first + i].y);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            gauges[first + i] = gaugeAt(points[first + i], angles[i]);
+        }
+    }
+}
+
+float StarPolygonGauge::gaugeAt(Point2 p, float angle) const
+{
     if (edges_.empty()) {
         return 0;
     }
-    const float angle = angleOf(p.x, p.y);
     // The edge whose first vertex lies at or before the point's direction; before the
     // first vertex, the edge that wraps round from the last one.
     auto it = std::upper_bound(edges_.begin(), edges_.end(), angle,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace transitions {
@@ -19,8 +20,13 @@ public:
     // The vertices in order around the origin, either way round.
     explicit StarPolygonGauge(std::vector<Point2> vertices);
     [[nodiscard]] float operator()(Point2 p) const;
+    // The gauges of many points, the same numbers as one by one: their directions are
+    // worked out in one loop that runs in vector registers. Both spans are as long.
+    void operator()(std::span<const Point2> points, std::span<float> gauges) const;
 
 private:
+    [[nodiscard]] float gaugeAt(Point2 p, float angle) const;
+
     struct Edge {
         float angle = 0; // direction of the edge's first vertex from the origin, 0..2pi
         float nx = 0;
