@@ -321,6 +321,10 @@ int main(int argc, char** argv)
     };
     std::map<int, Ours> ours;
     PlainCopy onePicture = PlainCopy::ofOnePicture();
+    // The process's first map takes its memory fresh from the system, page by page; a
+    // map built and dropped first keeps that out of the first effect's build time, as it
+    // is out of every later one's.
+    (void)TransitionEffect::prepare(1, from.size(), &pool);
     for (const int code : everyEffect) {
         const auto start = Clock::now();
         const auto effect = TransitionEffect::prepare(code, from.size(), &pool);
