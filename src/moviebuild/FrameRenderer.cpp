@@ -1,8 +1,8 @@
 #include "moviebuild/FrameRenderer.h"
 
-#include "moviebuild/TitleLayout.h"
 #include "foundation/PictureFitting.h"
 #include "model/QRLSlide.h"
+#include "moviebuild/TitleLayout.h"
 #include "platform/picture/PictureFile.h"
 #include "platform/picture/PictureRotation.h"
 
@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <utility>
 
 namespace FrameRenderer {
 
@@ -60,6 +62,24 @@ std::optional<QImage> readSlidePicture(const QRLSlide& slide, double angleDegree
         return sideways ? fitted.transposed() : fitted;
     };
     return readPictureFile(slide.mFile.filePath(), chooseSize);
+}
+
+bool isOpaque(const QImage& picture)
+{
+    if (picture.format() != QImage::Format_ARGB32) {
+        return !picture.hasAlphaChannel();
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        QRgb alphas = 0xFF000000U;
+        for (int x = 0; x < picture.width(); ++x) {
+            alphas &= row[x];
+        }
+        if ((alphas & 0xFF000000U) != 0xFF000000U) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QColor opaque(const QColor& colour)
@@ -126,21 +146,34 @@ void drawTitle(QPainter& painter, QImage& frame, const QRLSlide& slide)
 
 std::optional<QImage> PrepareFrame(const QRLSlide& slide, std::int32_t width, std::int32_t height)
 {
+    return PrepareFrame(slide, width, height,
+        [](QSize size, QImage::Format format) { return QImage(size, format); });
+}
+
+std::optional<QImage> PrepareFrame(
+    const QRLSlide& slide, std::int32_t width, std::int32_t height, const FrameMaker& makeFrame)
+{
     if (slide.Kind != kPictureSlide || width < 1 || height < 1) {
         return std::nullopt;
     }
     const QSize frameSize(width, height);
     const double angle = normalizedAngleDegrees(slide.RotateAngle);
 
-    const std::optional<QImage> upright = readSlidePicture(slide, angle, frameSize);
+    std::optional<QImage> upright = readSlidePicture(slide, angle, frameSize);
     if (!upright) {
         return std::nullopt;
     }
-    QImage picture = rotatePicture(*upright, angle, Qt::white);
+    // An upright picture is only relabelled, not copied.
+    QImage picture = angle == 0.0 ? std::move(*upright).convertToFormat(QImage::Format_ARGB32)
+                                  : rotatePicture(*upright, angle, Qt::white);
+    upright.reset();
     if (picture.isNull()) {
         return std::nullopt;
     }
-    if (picture.size() != frameSize) {
+    // An opaque picture that already fits comes out of the fitting unchanged, so the
+    // copies the fitting makes are skipped.
+    const bool fits = picture.width() <= width && picture.height() <= height;
+    if (picture.size() != frameSize && !(fits && isOpaque(picture))) {
         picture = GlobalMethods::ScalePictureWithMask(
             picture, width, height, 32, false, false, false, false);
         if (picture.isNull()) {
@@ -151,8 +184,9 @@ std::optional<QImage> PrepareFrame(const QRLSlide& slide, std::int32_t width, st
     // Painting happens premultiplied, which is fast; the frame starts as the background colour,
     // so it stays opaque and its bytes are the same in the non-premultiplied format handed out.
     // The background also shows through a transparent picture that covers the whole frame.
-    QImage frame(frameSize, QImage::Format_ARGB32_Premultiplied);
-    if (frame.isNull()) {
+    QImage frame = makeFrame ? makeFrame(frameSize, QImage::Format_ARGB32_Premultiplied) : QImage();
+    if (frame.isNull() || frame.size() != frameSize
+        || frame.format() != QImage::Format_ARGB32_Premultiplied) {
         return std::nullopt;
     }
     frame.fill(opaque(slide.BackColor));

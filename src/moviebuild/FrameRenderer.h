@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QRLSlide;
@@ -20,5 +21,14 @@ namespace FrameRenderer {
 // threads at once, each with its own slide.
 [[nodiscard]] std::optional<QImage> PrepareFrame(
     const QRLSlide& slide, std::int32_t width, std::int32_t height);
+
+// Gives the image a frame is painted into: of the size and format asked for, its pixels
+// all overwritten; a null image when it cannot.
+using FrameMaker = std::function<QImage(QSize size, QImage::Format format)>;
+
+// The same, painted into an image from makeFrame, so that a caller making many frames can
+// use its buffers again. The frame handed back shares that image's pixels.
+[[nodiscard]] std::optional<QImage> PrepareFrame(
+    const QRLSlide& slide, std::int32_t width, std::int32_t height, const FrameMaker& makeFrame);
 
 } // namespace FrameRenderer

@@ -6,6 +6,7 @@
 #include "moviebuild/FrameRenderer.h"
 #include "moviebuild/SlideshowBuildDestination.h"
 #include "moviebuild/SlideshowBuildFrames.h"
+#include "moviebuild/SlideshowBuildPictures.h"
 #include "moviebuild/SoundTrackBuilder.h"
 #include "moviebuild/WorkerPool.h"
 #include "moviebuild/transitions/RowPool.h"
@@ -34,6 +35,9 @@ namespace {
 constexpr double kMinimumFrameSeconds = 0.01;
 // The slowest frame rate a project can hold.
 constexpr double kMinimumFramesPerSecond = 0.01;
+// Idle picture buffers kept for the next pictures: enough for the frames let go at the
+// end of a slide to serve the next ones.
+constexpr int kIdlePictures = 4;
 // Beyond this many planned pictures the background is not started early: planning
 // would itself take noticeable time.
 constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
@@ -50,10 +54,11 @@ bool rendersTransition(const QRLSlide& slide)
 
 int defaultFrameThreads()
 {
-    // Decoding a large photo is the slow part of a frame; a few threads keep ahead of
-    // the encoder while leaving it and the transition composing their cores.
+    // Decoding a large photo is the slow part of a frame, yet a frame is wanted only once
+    // a slide: two threads keep well ahead of the encoder, leave it and the transition
+    // composing their cores, and each thread more would hold a decoded photo besides.
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
-    return static_cast<int>(std::clamp(cores / 2U, 1U, 4U));
+    return static_cast<int>(std::clamp(cores / 4U, 1U, 2U));
 }
 
 std::int32_t removeFile(const QString& path)
@@ -103,6 +108,7 @@ public:
                   ? std::max(project_.myFrameRate, kMinimumFramesPerSecond)
                   : kMinimumFramesPerSecond)
         , pool_(std::make_shared<transitions::RowPool>())
+        , pictures_(std::make_shared<SlideshowBuildPictures>(QSize(width_, height_), kIdlePictures))
     {
         // Pictures are converted for the encoder on the same threads that compose them.
         writer_.setRowRunner(
@@ -140,6 +146,9 @@ private:
     std::int32_t height_;
     double framesPerSecond_;
     std::shared_ptr<transitions::RowPool> pool_;
+    // The buffers of the frames and of the transition pictures, shared with the threads
+    // that render frames.
+    std::shared_ptr<SlideshowBuildPictures> pictures_;
     // One thread composes the next transition picture while the build encodes the one
     // before; it lives as long as the build, so no thread is started per picture.
     WorkerPool composer_ { 1 };
@@ -262,8 +271,15 @@ bool SlideshowBuild::Run::buildRows()
     const int threads
         = build_.options_.frameThreads > 0 ? build_.options_.frameThreads : defaultFrameThreads();
     startSounds();
-    frames_ = std::make_unique<SlideshowBuildFrames>(
-        plannedRows(), width_, height_, threads, &FrameRenderer::PrepareFrame);
+    const auto render = [pictures = pictures_](
+                            const QRLSlide& slide, std::int32_t width, std::int32_t height) {
+        return FrameRenderer::PrepareFrame(
+            slide, width, height, [&pictures](QSize size, QImage::Format format) {
+                return size == pictures->size() ? pictures->take(format) : QImage(size, format);
+            });
+    };
+    frames_
+        = std::make_unique<SlideshowBuildFrames>(plannedRows(), width_, height_, threads, render);
 
     for (int i = 0; i <= last; ++i) {
         frames_->dropBefore(i);
@@ -323,7 +339,7 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
     const int last = static_cast<int>(project_.rows().size()) - 1;
     QImage next;
     if (row == last) {
-        next = QImage(width_, height_, QImage::Format_ARGB32);
+        next = pictures_->take(QImage::Format_ARGB32);
         if (next.isNull()) {
             build_.errors_ << QStringLiteral("Failed to include black slide.");
             return Outcome::Continue;
@@ -355,7 +371,10 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
     // The next picture is composed while the current one is encoded.
     const transitions::TransitionSequence& pictures = *sequence;
     const auto compose = [this, &pictures](int k) {
-        return composer_.submit([&pictures, k] { return pictures.picture(k); });
+        return composer_.submit(
+            [&pictures, k, into = pictures_->take(QImage::Format_ARGB32)]() mutable {
+                return pictures.picture(k, std::move(into));
+            });
     };
     PendingPicture upcoming;
     upcoming.future = compose(0);

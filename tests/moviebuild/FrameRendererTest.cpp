@@ -203,6 +203,48 @@ TEST_F(FrameRendererTest, BackgroundShowsThroughATransparentPicture)
     EXPECT_EQ(boundsOf(*frame, kBackground), QRect(0, 0, 64, 48));
 }
 
+TEST_F(FrameRendererTest, AnOpaquePictureThatFitsIsPlacedPixelForPixel)
+{
+    const QImage picture = quadrantPicture(60);
+    const auto frame = FrameRenderer::PrepareFrame(slideFor(save(picture)), 100, 80);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->copy(20, 10, 60, 60), picture);
+}
+
+TEST_F(FrameRendererTest, PaintsEveryPixelOfTheImageItIsGiven)
+{
+    QImage translucent = quadrantPicture(40);
+    translucent.setPixel(3, 3, qRgba(200, 100, 50, 128));
+    translucent.setPixel(30, 30, qRgba(0, 0, 0, 0));
+    const struct {
+        const char* what;
+        QImage picture;
+        int rotateAngle;
+    } cases[] = {
+        { "opaque, fitting", quadrantPicture(40), 0 },
+        { "translucent, fitting", translucent, 0 },
+        { "shrunk", quadrantPicture(300), 0 },
+        { "turned", quadrantPicture(40), 90 },
+        { "slanted", quadrantPicture(40), 30 },
+    };
+    for (const auto& c : cases) {
+        QRLSlide slide = slideFor(save(c.picture));
+        slide.RotateAngle = c.rotateAngle;
+        const auto fresh = FrameRenderer::PrepareFrame(slide, 120, 90);
+        const uchar* given = nullptr;
+        const auto reused = FrameRenderer::PrepareFrame(
+            slide, 120, 90, [&given](QSize size, QImage::Format format) {
+                QImage image(size, format);
+                image.fill(qRgba(1, 2, 3, 4));
+                given = image.constBits();
+                return image;
+            });
+        ASSERT_TRUE(fresh && reused) << c.what;
+        EXPECT_EQ(*reused, *fresh) << c.what;
+        EXPECT_EQ(reused->constBits(), given) << c.what;
+    }
+}
+
 TEST_F(FrameRendererTest, GivesNoFrameWithoutAPicture)
 {
     const QString picture = save(solidPicture(QSize(10, 10)));

@@ -113,6 +113,28 @@ TEST(TransitionSequence, PicturesRunFromTheFirstToTheSecondPicture)
     EXPECT_EQ(sequence->picture(99), second);
 }
 
+TEST(TransitionSequence, ComposesIntoAGivenPictureOfItsSizeAndFormat)
+{
+    const QSize size(40, 30);
+    const auto sequence = TransitionSequence::create(
+        1, solid(size, qRgb(250, 0, 0)), solid(size, qRgb(0, 0, 250)), 10);
+    ASSERT_TRUE(sequence.has_value());
+    const QImage expected = sequence->picture(4);
+
+    QImage into = solid(size, qRgb(7, 7, 7));
+    const uchar* buffer = into.constBits();
+    const QImage composed = sequence->picture(4, std::move(into));
+    EXPECT_EQ(composed, expected);
+    EXPECT_EQ(composed.constBits(), buffer);
+
+    // Another size or format is left alone and the picture made afresh.
+    for (const QImage& unfit : { solid(QSize(41, 30), 0), QImage(size, QImage::Format_RGB888) }) {
+        const QImage made = sequence->picture(4, unfit);
+        EXPECT_EQ(made, expected);
+        EXPECT_NE(made.constBits(), unfit.constBits());
+    }
+}
+
 TEST(TransitionSequence, ASinglePictureTransitionShowsTheFirstPicture)
 {
     const QSize size(8, 8);

@@ -3,6 +3,8 @@
 #include "moviebuild/transitions/TransitionCodes.h"
 #include "moviebuild/transitions/WipeMapBuilder.h"
 
+#include <utility>
+
 namespace transitions {
 
 namespace {
@@ -51,7 +53,7 @@ void TransitionEffect::compose(
 }
 
 QImage TransitionEffect::picture(
-    const QImage& from, const QImage& to, double progress, RowPool* pool) const
+    const QImage& from, const QImage& to, double progress, RowPool* pool, QImage into) const
 {
     if (from.size() != size_ || to.size() != size_) {
         return {};
@@ -60,7 +62,8 @@ QImage TransitionEffect::picture(
         = isBlendableFormat(from.format()) ? from.format() : QImage::Format_ARGB32;
     const QImage outgoing = from.format() == format ? from : from.convertToFormat(format);
     const QImage incoming = to.format() == format ? to : to.convertToFormat(format);
-    QImage result(size_, format);
+    QImage result
+        = into.size() == size_ && into.format() == format ? std::move(into) : QImage(size_, format);
     if (result.isNull() || outgoing.isNull() || incoming.isNull()) {
         return {};
     }

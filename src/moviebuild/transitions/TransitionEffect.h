@@ -33,9 +33,10 @@ public:
         RowPool* pool = nullptr) const;
 
     // The same for pictures: both must be size(); a null image otherwise. The result has
-    // the outgoing picture's format when that is a 32-bit RGB format, else ARGB32.
-    [[nodiscard]] QImage picture(
-        const QImage& from, const QImage& to, double progress, RowPool* pool = nullptr) const;
+    // the outgoing picture's format when that is a 32-bit RGB format, else ARGB32. It is
+    // composed into `into` when that has this size and format, so its buffer serves again.
+    [[nodiscard]] QImage picture(const QImage& from, const QImage& to, double progress,
+        RowPool* pool = nullptr, QImage into = {}) const;
 
 private:
     TransitionEffect(int code, QSize size, std::shared_ptr<const TransitionMap> map);

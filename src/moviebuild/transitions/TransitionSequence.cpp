@@ -3,6 +3,7 @@
 #include "moviebuild/transitions/RowPool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace transitions {
 
@@ -44,9 +45,9 @@ double TransitionSequence::progressAt(int frameIndex) const
     return static_cast<double>(std::clamp(frameIndex, 0, frameCount_)) / frameCount_;
 }
 
-QImage TransitionSequence::picture(int frameIndex) const
+QImage TransitionSequence::picture(int frameIndex, QImage into) const
 {
-    return effect_.picture(first_, second_, progressAt(frameIndex), pool_.get());
+    return effect_.picture(first_, second_, progressAt(frameIndex), pool_.get(), std::move(into));
 }
 
 } // namespace transitions

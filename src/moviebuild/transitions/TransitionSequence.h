@@ -28,8 +28,9 @@ public:
     [[nodiscard]] int effectCode() const { return effect_.code(); }
     [[nodiscard]] int frameCount() const { return frameCount_; }
     [[nodiscard]] double progressAt(int frameIndex) const;
-    // The picture for a frame index (clamped to 0..frameCount).
-    [[nodiscard]] QImage picture(int frameIndex) const;
+    // The picture for a frame index (clamped to 0..frameCount), composed into `into`
+    // when that is of the pictures' size and format.
+    [[nodiscard]] QImage picture(int frameIndex, QImage into = {}) const;
 
 private:
     TransitionSequence(TransitionEffect effect, QImage first, QImage second, int frameCount,

@@ -173,8 +173,10 @@ std::shared_ptr<AudioClip> AudioClip::open(
         return nullptr;
     }
     auto decoded = std::make_unique<Decoded>();
-    decoded->samples.reset(av_audio_fifo_alloc(
-        AV_SAMPLE_FMT_FLTP, channelCount, static_cast<int>(std::ceil(seconds * sampleRateHz)) + 1));
+    // Room for a block beyond the stated length: a decoder's last frame may pass it, and a
+    // full buffer would be doubled for those few samples.
+    decoded->samples.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, channelCount,
+        static_cast<int>(std::ceil(seconds * sampleRateHz)) + 2 * kBlockSamples));
     if (!decoded->samples) {
         status = AVERROR(ENOMEM);
         return nullptr;

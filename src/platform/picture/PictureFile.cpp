@@ -6,6 +6,8 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#include <utility>
+
 namespace {
 
 // The size the reader reports turned upright, and whether the reader turns it sideways.
@@ -43,11 +45,12 @@ void applyChosenSize(
 
 QImage decodeUpright(QImageReader& reader)
 {
-    const QImage decoded = reader.read();
+    QImage decoded = reader.read();
     if (decoded.isNull()) {
         return {};
     }
-    return decoded.convertToFormat(QImage::Format_ARGB32);
+    // In place where the format allows (an opaque picture only gains its alpha bytes).
+    return std::move(decoded).convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
