@@ -110,7 +110,9 @@ int main(int argc, char** argv)
     }
     const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
     const int threads = argc > 3 ? std::atoi(argv[3]) : 0;
-    WorkerPool pool(threads > 0 ? threads : static_cast<int>(std::clamp(cores / 2U, 1U, 4U)));
+    WorkerPool pool(threads > 0
+            ? threads
+            : std::clamp(static_cast<int>(cores / 2U), 1, media::AudioEncoderSink::kPieceEncoders));
     std::vector<double> oneWall, oneCpu, piecesWall, piecesCpu;
     for (int round = 0; round < rounds; ++round) {
         const Figures one

@@ -18,10 +18,11 @@ namespace {
 
 // Encoders that take frames of any size get them in blocks of this many samples.
 constexpr int kFreeFrameSamples = 4096;
-// A piece of a track encoded on its own: about six seconds at 44.1 kHz.
-constexpr int64_t kPieceFrames = 256;
-// Frames before a piece that its encoder takes in first, so that its psychoacoustic
-// model and its bit rate control have settled as one encoder's would have by then.
+// A piece of a track: about twelve seconds at 44.1 kHz. Shorter pieces cost more lead-in.
+constexpr int64_t kPieceFrames = 512;
+// Frames before a piece that its encoder takes in first, so that what it kept of the
+// sound before has gone and its psychoacoustic model and bit rate control have settled
+// as one encoder's would have by then.
 constexpr int64_t kLeadInFrames = 16;
 
 AVSampleFormat chooseSampleFormat(const AVCodec& codec)
@@ -47,7 +48,13 @@ bool supportsRate(const AVCodec& codec, int rateHz)
 
 } // namespace
 
-AudioEncoderSink::~AudioEncoderSink() = default;
+AudioEncoderSink::~AudioEncoderSink()
+{
+    // A track given up on: its pieces not encoded yet need not be.
+    for (const std::shared_ptr<AudioPieceLane>& lane : lanes_) {
+        lane->abandon();
+    }
+}
 
 std::unique_ptr<AudioEncoderSink> AudioEncoderSink::open(const QString& path, const char* muxerName,
     const AudioEncoding& encoding, int& status, const ParallelEncoding& parallel)
@@ -118,9 +125,12 @@ std::unique_ptr<AudioEncoderSink> AudioEncoderSink::open(const QString& path, co
     if (parallel.run && codec->id == AV_CODEC_ID_AAC && context->frame_size > 0) {
         sink->parallel_ = parallel;
         sink->parallel_.jobsAtOnce = std::max(parallel.jobsAtOnce, 1);
-        sink->pieceFormat_ = AudioPieceFormat { codec, context->sample_fmt, context->sample_rate,
+        const AudioPieceFormat format { codec, context->sample_fmt, context->sample_rate,
             context->ch_layout.nb_channels, context->bit_rate, context->flags,
             context->frame_size };
+        for (int n = 0; n < kPieceEncoders; ++n) {
+            sink->lanes_.push_back(AudioPieceLane::create(format));
+        }
     }
 
     AVDictionary* options = nullptr;
@@ -293,10 +303,20 @@ int AudioEncoderSink::cutPieces(bool last)
     }
     // The last piece is there even without sound of its own: its encoder still ends
     // the track as one encoder would, with the packets of the frames it holds back.
+    // Whoever finishes the track waits for its end, so what is left is shared among
+    // the encoders, in pieces no shorter than their lead-in.
     if (last) {
-        const int status = submitPiece(nextPieceStart_, end, true);
-        if (status < 0) {
-            return status;
+        const int64_t frames = (end - nextPieceStart_ + frame - 1) / frame;
+        const int64_t count
+            = std::clamp<int64_t>(frames / kLeadInFrames, 1, static_cast<int64_t>(lanes_.size()));
+        const int64_t share = (frames + count - 1) / count;
+        for (int64_t n = 0; n < count; ++n) {
+            const bool final = n == count - 1;
+            const int status = submitPiece(
+                nextPieceStart_, final ? end : nextPieceStart_ + share * frame, final);
+            if (status < 0) {
+                return status;
+            }
         }
     }
     return writePieces(last);
@@ -307,9 +327,10 @@ int AudioEncoderSink::submitPiece(int64_t pieceStart, int64_t pieceEnd, bool las
     const int64_t frame = frameSamples_;
     const int64_t end = queueStartSample_ + av_audio_fifo_size(queue_.get());
     const int64_t inputStart = std::max<int64_t>(0, pieceStart - kLeadInFrames * frame);
-    const int64_t inputEnd = last ? end : pieceEnd + frame;
+    const int64_t inputEnd = last ? end : std::min(pieceEnd + frame, end);
     AudioPiece piece;
     piece.firstSample = inputStart;
+    piece.last = last;
     // A packet's time is its frame's, less the encoder's delay.
     piece.keepFrom = pieceStart == 0 ? std::numeric_limits<int64_t>::min()
                                      : pieceStart - codec_->initial_padding;
@@ -344,10 +365,10 @@ int AudioEncoderSink::submitPiece(int64_t pieceStart, int64_t pieceEnd, bool las
     }
     nextPieceStart_ = pieceEnd;
 
-    auto task = std::make_shared<std::packaged_task<EncodedPiece()>>(
-        [format = pieceFormat_, piece = std::move(piece)] { return encodePiece(format, piece); });
-    pieces_.push_back(task->get_future());
-    parallel_.run([task] { (*task)(); });
+    const std::shared_ptr<AudioPieceLane>& lane
+        = lanes_[static_cast<size_t>(piecesCut_ % static_cast<int64_t>(lanes_.size()))];
+    ++piecesCut_;
+    pieces_.push_back(lane->add(std::move(piece), parallel_));
     return writePieces(false);
 }
 

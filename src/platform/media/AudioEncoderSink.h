@@ -3,12 +3,14 @@
 #include "platform/media/AudioEncoding.h"
 #include "platform/media/AudioInputFile.h"
 #include "platform/media/AudioPieceEncoder.h"
+#include "platform/media/AudioPieceLane.h"
 
 #include <QString>
 
 #include <deque>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace media {
 
@@ -17,14 +19,19 @@ namespace media {
 // sink cuts them into the frames the encoder wants and counts time in samples.
 //
 // Given threads (ParallelEncoding), an AAC track, whose encoder is the slow one, is
-// cut at frame boundaries into pieces of about six seconds that are encoded at once,
-// each with an encoder of its own, and their packets are written in order; every other
-// codec keeps one encoder, being either quick or not lapped. The pieces cost about
-// twice the processor time of one encoder (a new encoder spends more on its frames),
-// so the build's sound track, which is mixed beside the pictures anyway, keeps one
-// encoder; bench_sound_bench measures both.
+// cut at frame boundaries into pieces of about twelve seconds that are encoded at once by
+// a few encoders, each taking every few pieces in order, and their packets are written
+// in order; every other codec keeps one encoder, being either quick or not lapped. The
+// pieces and their encoders depend on the track alone, never on the threads, so the
+// file is the same however the jobs ran. bench_sound_bench measures one encoder
+// against the pieces.
 class AudioEncoderSink {
 public:
+    // The encoders of a track in pieces, piece n going to encoder n % kPieceEncoders:
+    // more threads than this gain nothing. A fixed number, not the threads', keeps the
+    // file the same on every machine.
+    static constexpr int kPieceEncoders = 2;
+
     ~AudioEncoderSink();
     AudioEncoderSink(const AudioEncoderSink&) = delete;
     AudioEncoderSink& operator=(const AudioEncoderSink&) = delete;
@@ -79,9 +86,10 @@ private:
 
     // Encoding in pieces: the queue then holds the track from queueStartSample_ on.
     ParallelEncoding parallel_;
-    AudioPieceFormat pieceFormat_;
     int64_t queueStartSample_ = 0;
     int64_t nextPieceStart_ = 0;
+    std::vector<std::shared_ptr<AudioPieceLane>> lanes_;
+    int64_t piecesCut_ = 0;
     std::deque<std::future<EncodedPiece>> pieces_;
 };
 

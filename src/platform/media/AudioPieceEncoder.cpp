@@ -9,82 +9,102 @@ extern "C" {
 
 namespace media {
 
-namespace {
+AudioPieceEncoder::AudioPieceEncoder(const AudioPieceFormat& format)
+    : format_(format)
+{ }
 
-int receivePackets(AVCodecContext* context, const AudioPiece& piece, EncodedPiece& encoded)
+AudioPieceEncoder::~AudioPieceEncoder()
 {
-    for (;;) {
+    // An encoder closed while it holds frames back warns about them: it gives them out.
+    if (codec_ && !ended_ && avcodec_send_frame(codec_.get(), nullptr) >= 0) {
         PacketPtr packet = makePacket();
-        if (!packet) {
-            return AVERROR(ENOMEM);
-        }
-        const int status = avcodec_receive_packet(context, packet.get());
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
-            return 0;
-        }
-        if (status < 0) {
-            return status;
-        }
-        if (packet->pts >= piece.keepFrom && packet->pts < piece.keepUntil) {
-            encoded.packets.push_back(std::move(packet));
+        while (packet && avcodec_receive_packet(codec_.get(), packet.get()) >= 0) {
+            av_packet_unref(packet.get());
         }
     }
 }
 
-} // namespace
+int AudioPieceEncoder::open()
+{
+    codec_.reset(avcodec_alloc_context3(format_.codec));
+    frame_ = makeFrame();
+    if (!codec_ || !frame_ || format_.frameSamples <= 0) {
+        return AVERROR(ENOMEM);
+    }
+    AVCodecContext* context = codec_.get();
+    context->sample_fmt = format_.sampleFormat;
+    context->sample_rate = format_.sampleRateHz;
+    av_channel_layout_default(&context->ch_layout, format_.channelCount);
+    context->time_base = AVRational { 1, format_.sampleRateHz };
+    context->bit_rate = format_.bitRateBitsPerSecond;
+    context->flags = format_.flags;
+    return avcodec_open2(context, format_.codec, nullptr);
+}
 
-EncodedPiece encodePiece(const AudioPieceFormat& format, const AudioPiece& piece)
+int AudioPieceEncoder::send(const AVFrame* frame, const AudioPiece& piece, EncodedPiece& encoded)
+{
+    int status = avcodec_send_frame(codec_.get(), frame);
+    while (status >= 0) {
+        PacketPtr packet = makePacket();
+        if (!packet) {
+            return AVERROR(ENOMEM);
+        }
+        status = avcodec_receive_packet(codec_.get(), packet.get());
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) {
+            return 0;
+        }
+        // Packets of the piece before, or of the lead-in, are not this piece's.
+        if (status >= 0 && packet->pts >= piece.keepFrom && packet->pts < piece.keepUntil) {
+            encoded.packets.push_back(std::move(packet));
+        }
+    }
+    return status;
+}
+
+EncodedPiece AudioPieceEncoder::encode(const AudioPiece& piece)
 {
     EncodedPiece encoded;
-    CodecContextPtr codec(avcodec_alloc_context3(format.codec));
-    FramePtr frame = makeFrame();
-    if (!codec || !frame || format.frameSamples <= 0) {
-        encoded.status = AVERROR(ENOMEM);
+    if (ended_) {
+        encoded.status = AVERROR(EINVAL);
         return encoded;
     }
-    AVCodecContext* context = codec.get();
-    context->sample_fmt = format.sampleFormat;
-    context->sample_rate = format.sampleRateHz;
-    av_channel_layout_default(&context->ch_layout, format.channelCount);
-    context->time_base = AVRational { 1, format.sampleRateHz };
-    context->bit_rate = format.bitRateBitsPerSecond;
-    context->flags = format.flags;
-    encoded.status = avcodec_open2(context, format.codec, nullptr);
-    if (encoded.status < 0) {
-        return encoded;
+    if (!codec_) {
+        encoded.status = open();
+        if (encoded.status < 0) {
+            ended_ = true;
+            return encoded;
+        }
     }
-
     const int total = piece.samples ? piece.samples->nb_samples : 0;
-    for (int done = 0; done < total && encoded.status == 0;) {
-        const int count = std::min(format.frameSamples, total - done);
-        av_frame_unref(frame.get());
+    const int64_t given = std::clamp<int64_t>(givenUntil_ - piece.firstSample, 0, total);
+    for (int done = static_cast<int>(given); done < total && encoded.status == 0;) {
+        const int count = std::min(format_.frameSamples, total - done);
+        AVFrame* frame = frame_.get();
+        av_frame_unref(frame);
         frame->nb_samples = count;
-        frame->format = format.sampleFormat;
-        frame->sample_rate = format.sampleRateHz;
-        encoded.status = av_channel_layout_copy(&frame->ch_layout, &context->ch_layout);
-        if (encoded.status >= 0) {
-            encoded.status = av_frame_get_buffer(frame.get(), 0);
+        frame->format = format_.sampleFormat;
+        frame->sample_rate = format_.sampleRateHz;
+        int status = av_channel_layout_copy(&frame->ch_layout, &codec_->ch_layout);
+        if (status >= 0) {
+            status = av_frame_get_buffer(frame, 0);
         }
-        if (encoded.status >= 0) {
-            encoded.status = av_samples_copy(frame->extended_data, piece.samples->extended_data, 0,
-                done, count, format.channelCount, format.sampleFormat);
+        if (status >= 0) {
+            status = av_samples_copy(frame->extended_data, piece.samples->extended_data, 0, done,
+                count, format_.channelCount, format_.sampleFormat);
         }
-        if (encoded.status >= 0) {
+        if (status >= 0) {
             frame->pts = piece.firstSample + done;
-            encoded.status = avcodec_send_frame(context, frame.get());
+            status = send(frame, piece, encoded);
         }
-        if (encoded.status >= 0) {
-            encoded.status = receivePackets(context, piece, encoded);
-        }
-        encoded.status = std::min(encoded.status, 0);
+        encoded.status = std::min(status, 0);
         done += count;
     }
-    if (encoded.status == 0) {
-        encoded.status = avcodec_send_frame(context, nullptr);
+    givenUntil_ = std::max(givenUntil_, piece.firstSample + total);
+    if (encoded.status == 0 && piece.last) {
+        encoded.status = send(nullptr, piece, encoded);
     }
-    if (encoded.status == 0) {
-        encoded.status = receivePackets(context, piece, encoded);
-    }
+    // An encoder that failed, or gave out its last packets, takes no more pieces.
+    ended_ = encoded.status < 0 || piece.last;
     return encoded;
 }
 

@@ -17,8 +17,8 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kToneHz = 440.0;
 constexpr double kToneLevel = 0.5;
-// Where the sink cuts an AAC track: every 256 frames of 1024 samples.
-constexpr int64_t kPieceSamples = 256 * 1024;
+// Where the sink cuts an AAC track: every 512 frames of 1024 samples.
+constexpr int64_t kPieceSamples = 512 * 1024;
 
 // A track of a steady tone, handed to the sink in blocks of blockSamples.
 std::optional<audiofixtures::DecodedSound> writeTone(const QString& path,
@@ -85,7 +85,9 @@ TEST(AudioEncoderSink, AacPiecesJoinWithoutClickOrGap)
 {
     TempDir dir;
     const AudioEncoding aac { AV_CODEC_ID_AAC, kRate, 2, 128000 };
-    const int64_t samples = 3 * kPieceSamples + 3000; // a short last piece
+    // More pieces than the sink has encoders, so that an encoder takes a piece after
+    // skipping those between, and a tail that is shared among them at the end.
+    const int64_t samples = 3 * kPieceSamples + 100 * 1024 + 3000;
     const auto one = writeTone(dir.file(QStringLiteral("one.mov")), aac, samples, 4096);
     ASSERT_TRUE(one);
     ASSERT_GE(one->frameCount(), samples);
@@ -114,12 +116,16 @@ TEST(AudioEncoderSink, AacPiecesJoinWithoutClickOrGap)
                 difference, static_cast<double>(std::abs(pieces->samples[i] - one->samples[i])));
         }
         EXPECT_LT(difference, oneError);
-        for (int64_t join = kPieceSamples; join < samples; join += kPieceSamples) {
-            SCOPED_TRACE(testing::Message() << "join at " << join);
-            EXPECT_LE(largestStep(*pieces, join - 2048, join + 2048), oneStep * 1.05);
-            const double from = static_cast<double>(join - 1024) / kRate;
-            EXPECT_NEAR(
-                pieces->toneAmplitude(from, from + 2048.0 / kRate, kToneHz), kToneLevel, 0.01);
+        // Over the whole track, so that every join counts, those of the tail too.
+        EXPECT_LE(largestStep(*pieces, 2048, steady), oneStep * 1.05);
+        for (int64_t from = 2048; from + 2048 <= steady; from += 2048) {
+            const double seconds = static_cast<double>(from) / kRate;
+            const double amplitude
+                = pieces->toneAmplitude(seconds, seconds + 2048.0 / kRate, kToneHz);
+            if (std::abs(amplitude - kToneLevel) > 0.01) {
+                ADD_FAILURE() << "the tone is " << amplitude << " at sample " << from;
+                break;
+            }
         }
     }
 }

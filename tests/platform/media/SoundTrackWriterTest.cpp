@@ -249,7 +249,7 @@ TEST(SoundTrackWriter, EncodingThreadsKeepTheTrackOfEveryCodec)
         }
     }
     ASSERT_TRUE(codecs.contains(AV_CODEC_ID_AAC));
-    // Long enough for an AAC track to be cut in two pieces and a bit.
+    // Long enough for an AAC track to be cut in more pieces than the sink has encoders.
     const auto write = [](AVCodecID codec, const ParallelEncoding& parallel) {
         Track track(codec, 1, parallel);
         const QString tone = track.tone("tone.aif", 5.0, 440.0);
