@@ -24,6 +24,7 @@ using namespace media;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kPictures = 200;
+constexpr int kCycledPictures = 8;
 
 struct Planes {
     std::vector<std::uint8_t> luma = std::vector<std::uint8_t>(std::size_t(kWidth) * kHeight);
@@ -33,10 +34,10 @@ struct Planes {
     bool operator==(const Planes&) const = default;
 };
 
-QImage photoLikePicture()
+QImage photoLikePicture(int seed)
 {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    quint32 state = 1;
+    quint32 state = quint32(seed);
     for (int y = 0; y < kHeight; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < kWidth; ++x) {
@@ -116,36 +117,61 @@ void print(const char* name, const Timing& timing)
 
 int main()
 {
-    const QImage picture = photoLikePicture();
-    const Rgb32Pixels pixels { picture.constBits(), picture.bytesPerLine(), kWidth, kHeight };
+    // Pictures that together exceed the processor's caches, as the pictures of a build
+    // do; "in cache" converts the first one again and again.
+    std::vector<QImage> pictures;
+    for (int seed = 1; seed <= kCycledPictures; ++seed) {
+        pictures.push_back(photoLikePicture(seed));
+    }
     std::printf(
         "RGB32 -> 4:2:0, %d x %d, one thread, %d pictures each\n", kWidth, kHeight, kPictures);
     for (const bool fullRange : { false, true }) {
-        Planes ours;
-        Planes theirs;
-        const Yuv420Conversion conversion(fullRange);
-        const Yuv420Planes target { ours.luma.data(), kWidth, ours.blue.data(), kWidth / 2,
-            ours.red.data(), kWidth / 2 };
-        const Timing direct
-            = timePictures([&] { conversion.convertRows(pixels, target, 0, kHeight / 2); });
+        for (const bool cycled : { false, true }) {
+            std::vector<Planes> ours(cycled ? kCycledPictures : 1);
+            std::vector<Planes> theirs(ours.size());
+            int next = 0;
+            const auto nextPicture = [&] {
+                const int k = next;
+                next = (next + 1) % int(ours.size());
+                return k;
+            };
 
-        const SwsContextPtr scaler = swscaleFor(fullRange);
-        if (!scaler) {
-            std::printf("swscale could not be set up\n");
-            return 1;
+            const Yuv420Conversion conversion(fullRange);
+            const Timing direct = timePictures([&] {
+                const int k = nextPicture();
+                const QImage& picture = pictures[std::size_t(k)];
+                Planes& out = ours[std::size_t(k)];
+                const Rgb32Pixels pixels { picture.constBits(), picture.bytesPerLine(), kWidth,
+                    kHeight };
+                const Yuv420Planes target { out.luma.data(), kWidth, out.blue.data(), kWidth / 2,
+                    out.red.data(), kWidth / 2 };
+                conversion.convertRows(pixels, target, 0, kHeight / 2);
+            });
+
+            const SwsContextPtr scaler = swscaleFor(fullRange);
+            if (!scaler) {
+                std::printf("swscale could not be set up\n");
+                return 1;
+            }
+            next = 0;
+            const Timing swscale = timePictures([&] {
+                const int k = nextPicture();
+                const QImage& picture = pictures[std::size_t(k)];
+                Planes& out = theirs[std::size_t(k)];
+                const std::uint8_t* source[4] = { picture.constBits(), nullptr, nullptr, nullptr };
+                const int sourceStrides[4] = { int(picture.bytesPerLine()), 0, 0, 0 };
+                std::uint8_t* planes[4]
+                    = { out.luma.data(), out.blue.data(), out.red.data(), nullptr };
+                const int strides[4] = { kWidth, kWidth / 2, kWidth / 2, 0 };
+                sws_scale(scaler.get(), source, sourceStrides, 0, kHeight, planes, strides);
+            });
+
+            std::printf("%s range, %s (planes %s)\n", fullRange ? "full" : "video",
+                cycled ? "pictures cycled through memory" : "one picture in cache",
+                ours == theirs ? "equal" : "DIFFER");
+            print("  direct conversion", direct);
+            print("  swscale", swscale);
         }
-        const std::uint8_t* source[4] = { picture.constBits(), nullptr, nullptr, nullptr };
-        const int sourceStrides[4] = { int(picture.bytesPerLine()), 0, 0, 0 };
-        std::uint8_t* planes[4]
-            = { theirs.luma.data(), theirs.blue.data(), theirs.red.data(), nullptr };
-        const int strides[4] = { kWidth, kWidth / 2, kWidth / 2, 0 };
-        const Timing swscale = timePictures(
-            [&] { sws_scale(scaler.get(), source, sourceStrides, 0, kHeight, planes, strides); });
-
-        std::printf("%s range (planes %s)\n", fullRange ? "full" : "video",
-            ours == theirs ? "equal" : "DIFFER");
-        print("  direct conversion", direct);
-        print("  swscale", swscale);
     }
     return 0;
 }
