@@ -13,6 +13,7 @@
 #include "moviebuild/transitions/TransitionCodes.h"
 #include "moviebuild/transitions/TransitionSequence.h"
 #include "platform/media/MovieFlattener.h"
+#include "platform/media/PictureConverter.h"
 #include "platform/media/PictureTimeline.h"
 #include "platform/media/PictureTrackWriter.h"
 
@@ -85,7 +86,7 @@ public:
     PendingPicture(const PendingPicture&) = delete;
     PendingPicture& operator=(const PendingPicture&) = delete;
 
-    std::future<QImage> future;
+    std::future<media::FramePtr> future;
 };
 
 } // namespace
@@ -132,6 +133,8 @@ private:
     [[nodiscard]] std::vector<SlideshowBuildFrames::Row> plannedRows() const;
     [[nodiscard]] Outcome buildTransition(int row, const QRLSlide& slide, const QImage& frame);
     [[nodiscard]] bool appendPicture(const QImage& picture);
+    [[nodiscard]] bool appendPicture(media::FramePtr converted);
+    [[nodiscard]] bool appended(bool added);
     void handBackSoundSettings();
     void failToSave(int status);
 
@@ -241,7 +244,17 @@ std::vector<SlideshowBuildFrames::Row> SlideshowBuild::Run::plannedRows() const
 
 bool SlideshowBuild::Run::appendPicture(const QImage& picture)
 {
-    if (!writer_.addPicture(picture)) {
+    return appended(writer_.addPicture(picture));
+}
+
+bool SlideshowBuild::Run::appendPicture(media::FramePtr converted)
+{
+    return appended(writer_.addConvertedPicture(std::move(converted)));
+}
+
+bool SlideshowBuild::Run::appended(bool added)
+{
+    if (!added) {
         failToSave(writer_.lastError());
         return false;
     }
@@ -368,22 +381,25 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
     writer_.setFrameDuration(1.0 / framesPerSecond_);
     const double trackStartSeconds = writer_.durationSeconds();
 
-    // The next picture is composed while the current one is encoded.
+    // The next picture is composed and converted for the encoder while the current one
+    // is encoded, so this thread only encodes, and each picture is let go as soon as its
+    // converted frame exists.
     const transitions::TransitionSequence& pictures = *sequence;
-    const auto compose = [this, &pictures](int k) {
-        return composer_.submit(
-            [&pictures, k, into = pictures_->take(QImage::Format_ARGB32)]() mutable {
-                return pictures.picture(k, std::move(into));
-            });
+    const std::shared_ptr<media::PictureConverter> converter = writer_.pictureConverter();
+    const auto compose = [this, &pictures, &converter](int k) {
+        return composer_.submit([&pictures, converter, k,
+                                    into = pictures_->take(QImage::Format_ARGB32)]() mutable {
+            return converter ? converter->convert(pictures.picture(k, std::move(into))) : nullptr;
+        });
     };
     PendingPicture upcoming;
     upcoming.future = compose(0);
     for (std::int32_t k = 0; k <= n; ++k) {
-        const QImage picture = upcoming.future.get();
+        media::FramePtr picture = upcoming.future.get();
         if (k < n) {
             upcoming.future = compose(k + 1);
         }
-        if (!appendPicture(picture)) {
+        if (!appendPicture(std::move(picture))) {
             return Outcome::Stop;
         }
         observer_.buildMiniStatus(

@@ -106,21 +106,34 @@ void neutralizeChroma(AVFrame* frame)
 } // namespace
 
 PictureConverter::PictureConverter(const VideoEncoder& encoder, RowRunner rows)
-    : encoder_(encoder)
+    : pixelFormat_(encoder.depth.pixelFormat)
+    , widthPixels_(encoder.widthPixels)
+    , heightPixels_(encoder.heightPixels)
+    , codedWidth_(encoder.codedWidth())
+    , codedHeight_(encoder.codedHeight())
+    , colorRange_(encoder ? encoder.context->color_range : AVCOL_RANGE_UNSPECIFIED)
+    , colorSpace_(encoder ? encoder.context->colorspace : AVCOL_SPC_UNSPECIFIED)
+    , grayFromColor_(encoder.depth.grayFromColor)
+    , frameQuality_(frameQualityFor(encoder))
     , rows_(rows ? std::move(rows) : RowRunner(runRowsHere))
 { }
 
+bool PictureConverter::fits(const AVFrame& frame) const
+{
+    return frame.format == pixelFormat_ && frame.width == codedWidth_
+        && frame.height == codedHeight_;
+}
+
 bool PictureConverter::convertsDirectly(const QImage& source) const
 {
-    const AVPixelFormat target = encoder_.depth.pixelFormat;
-    return (target == AV_PIX_FMT_YUV420P || target == AV_PIX_FMT_YUVJ420P)
-        && source.width() == encoder_.widthPixels && source.height() == encoder_.heightPixels
+    return (pixelFormat_ == AV_PIX_FMT_YUV420P || pixelFormat_ == AV_PIX_FMT_YUVJ420P)
+        && source.width() == widthPixels_ && source.height() == heightPixels_
         && Yuv420Conversion::handlesSize(source.width(), source.height());
 }
 
 void PictureConverter::convertDirectly(const QImage& source, AVFrame* frame) const
 {
-    const Yuv420Conversion conversion(encoder_.context->color_range == AVCOL_RANGE_JPEG);
+    const Yuv420Conversion conversion(colorRange_ == AVCOL_RANGE_JPEG);
     const Rgb32Pixels pixels { source.constBits(), source.bytesPerLine(), source.width(),
         source.height() };
     const Yuv420Planes planes { frame->data[0], frame->linesize[0], frame->data[1],
@@ -137,7 +150,7 @@ bool PictureConverter::prepareScaler(int sourceWidth, int sourceHeight)
     }
     // The JPEG-range formats are the plain ones with full range, which is set below;
     // named as such they only earn a warning from swscale.
-    AVPixelFormat target = encoder_.depth.pixelFormat;
+    AVPixelFormat target = pixelFormat_;
     if (target == AV_PIX_FMT_YUVJ420P) {
         target = AV_PIX_FMT_YUV420P;
     }
@@ -147,8 +160,7 @@ bool PictureConverter::prepareScaler(int sourceWidth, int sourceHeight)
     const AVPixFmtDescriptor* targetDescription = av_pix_fmt_desc_get(target);
     const bool rgbTarget
         = targetDescription != nullptr && (targetDescription->flags & AV_PIX_FMT_FLAG_RGB) != 0;
-    const bool sameSize
-        = sourceWidth == encoder_.widthPixels && sourceHeight == encoder_.heightPixels;
+    const bool sameSize = sourceWidth == widthPixels_ && sourceHeight == heightPixels_;
     const int flags = (rgbTarget && sameSize)
         ? SWS_POINT
         : SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
@@ -160,8 +172,8 @@ bool PictureConverter::prepareScaler(int sourceWidth, int sourceHeight)
     const bool configured = av_opt_set_int(scaler, "srcw", sourceWidth, 0) >= 0
         && av_opt_set_int(scaler, "srch", sourceHeight, 0) >= 0
         && av_opt_set_int(scaler, "src_format", kQImagePixelFormat, 0) >= 0
-        && av_opt_set_int(scaler, "dstw", encoder_.widthPixels, 0) >= 0
-        && av_opt_set_int(scaler, "dsth", encoder_.heightPixels, 0) >= 0
+        && av_opt_set_int(scaler, "dstw", widthPixels_, 0) >= 0
+        && av_opt_set_int(scaler, "dsth", heightPixels_, 0) >= 0
         && av_opt_set_int(scaler, "dst_format", target, 0) >= 0
         && av_opt_set_int(scaler, "sws_flags", flags, 0) >= 0
         && av_opt_set_int(scaler, "threads", scalerThreadCount(), 0) >= 0
@@ -174,7 +186,7 @@ bool PictureConverter::prepareScaler(int sourceWidth, int sourceHeight)
     const bool yuv = description != nullptr && (description->flags & AV_PIX_FMT_FLAG_RGB) == 0
         && description->nb_components >= 3;
     if (yuv) {
-        const bool fullRange = encoder_.context->color_range == AVCOL_RANGE_JPEG;
+        const bool fullRange = colorRange_ == AVCOL_RANGE_JPEG;
         const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
         sws_setColorspaceDetails(
             scaler_.get(), coefficients, 1, coefficients, fullRange ? 1 : 0, 0, 1 << 16, 1 << 16);
@@ -186,7 +198,7 @@ bool PictureConverter::prepareScaler(int sourceWidth, int sourceHeight)
 
 FramePtr PictureConverter::convert(const QImage& picture)
 {
-    if (picture.isNull() || !encoder_) {
+    if (picture.isNull() || pixelFormat_ == AV_PIX_FMT_NONE || codedWidth_ <= 0) {
         return nullptr;
     }
     // Straight (not premultiplied) alpha is what codecs with alpha store.
@@ -195,7 +207,7 @@ FramePtr PictureConverter::convert(const QImage& picture)
         source = source.convertToFormat(QImage::Format_ARGB32);
     }
     const bool direct = convertsDirectly(source);
-    if (source.isNull() || (!direct && !prepareScaler(source.width(), source.height()))) {
+    if (source.isNull()) {
         return nullptr;
     }
 
@@ -203,11 +215,11 @@ FramePtr PictureConverter::convert(const QImage& picture)
     if (!frame) {
         return nullptr;
     }
-    frame->format = encoder_.depth.pixelFormat;
-    frame->width = encoder_.codedWidth();
-    frame->height = encoder_.codedHeight();
-    frame->color_range = encoder_.context->color_range;
-    frame->colorspace = encoder_.context->colorspace;
+    frame->format = pixelFormat_;
+    frame->width = codedWidth_;
+    frame->height = codedHeight_;
+    frame->color_range = colorRange_;
+    frame->colorspace = colorSpace_;
     if (av_frame_get_buffer(frame.get(), 0) < 0) {
         return nullptr;
     }
@@ -216,15 +228,14 @@ FramePtr PictureConverter::convert(const QImage& picture)
     } else if (!scaleInto(source, frame.get())) {
         return nullptr;
     }
-    if (encoder_.depth.grayFromColor) {
+    if (grayFromColor_) {
         neutralizeChroma(frame.get());
     }
-    if (frame->width != encoder_.widthPixels || frame->height != encoder_.heightPixels) {
-        fillPadding(frame.get(), encoder_.widthPixels, encoder_.heightPixels);
+    if (frame->width != widthPixels_ || frame->height != heightPixels_) {
+        fillPadding(frame.get(), widthPixels_, heightPixels_);
     }
-    const int frameQuality = frameQualityFor(encoder_);
-    if (frameQuality > 0) {
-        frame->quality = frameQuality;
+    if (frameQuality_ > 0) {
+        frame->quality = frameQuality_;
     }
     return frame;
 }
@@ -238,9 +249,11 @@ bool PictureConverter::scaleInto(const QImage& source, AVFrame* frame)
     if (!input || !shown || av_frame_ref(shown.get(), frame) < 0) {
         return false;
     }
-    shown->width = encoder_.widthPixels;
-    shown->height = encoder_.heightPixels;
-    return sws_scale_frame(scaler_.get(), shown.get(), input.get()) >= 0;
+    shown->width = widthPixels_;
+    shown->height = heightPixels_;
+    const std::lock_guard lock(scalerMutex_);
+    return prepareScaler(source.width(), source.height())
+        && sws_scale_frame(scaler_.get(), shown.get(), input.get()) >= 0;
 }
 
 } // namespace media

@@ -5,6 +5,7 @@
 #include "platform/media/VideoEncoder.h"
 
 #include <QImage>
+#include <mutex>
 #include <utility>
 
 namespace media {
@@ -13,24 +14,42 @@ namespace media {
 // size, converted to its pixel format, padded out to its coded size. Same-size pictures
 // into 8-bit 4:2:0 take a direct conversion whose bands of rows run on the row runner;
 // the rest go through swscale.
+//
+// It keeps what it needs of the encoder, so it may outlive it, and several threads may
+// convert at once: pictures can be converted where they are made while the encoder
+// encodes others.
 class PictureConverter {
 public:
     explicit PictureConverter(const VideoEncoder& encoder, RowRunner rows = runRowsHere);
 
+    // Not while a picture is being converted.
     void setRowRunner(RowRunner rows) { rows_ = rows ? std::move(rows) : RowRunner(runRowsHere); }
 
     // A frame owned by the caller, or null when the picture is empty or memory ran out.
     // The frame's pts is left for the caller.
     [[nodiscard]] FramePtr convert(const QImage& picture);
 
+    // Whether the frame has the pixel format and coded size of the frames made here.
+    [[nodiscard]] bool fits(const AVFrame& frame) const;
+
 private:
-    [[nodiscard]] bool prepareScaler(int sourceWidth, int sourceHeight);
     [[nodiscard]] bool convertsDirectly(const QImage& source) const;
     void convertDirectly(const QImage& source, AVFrame* frame) const;
     [[nodiscard]] bool scaleInto(const QImage& source, AVFrame* frame);
+    [[nodiscard]] bool prepareScaler(int sourceWidth, int sourceHeight);
 
-    const VideoEncoder& encoder_;
+    AVPixelFormat pixelFormat_;
+    int widthPixels_;
+    int heightPixels_;
+    int codedWidth_;
+    int codedHeight_;
+    AVColorRange colorRange_;
+    AVColorSpace colorSpace_;
+    bool grayFromColor_;
+    int frameQuality_;
     RowRunner rows_;
+
+    std::mutex scalerMutex_; // guards the scaler and its source size
     SwsContextPtr scaler_;
     int scalerSourceWidth_ = 0;
     int scalerSourceHeight_ = 0;

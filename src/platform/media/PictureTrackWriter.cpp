@@ -105,7 +105,7 @@ bool PictureTrackWriter::createTrack(
     maxSampleTicks_ = std::max<std::int64_t>(maxSampleTicks_, 1);
 
     encoder_ = std::move(encoder);
-    converter_ = std::make_unique<PictureConverter>(*encoder_, rows_);
+    converter_ = std::make_shared<PictureConverter>(*encoder_, rows_);
     output_ = std::move(output);
     stream_ = stream;
     timeline_ = PictureTimeline(timeScale_);
@@ -148,6 +148,20 @@ bool PictureTrackWriter::addPicture(const QImage& picture)
         return fail(AVERROR(EINVAL));
     }
     FramePtr frame = converter_->convert(picture);
+    if (!frame) {
+        return fail(AVERROR(ENOMEM));
+    }
+    return addConvertedPicture(std::move(frame));
+}
+
+bool PictureTrackWriter::addConvertedPicture(FramePtr frame)
+{
+    lastError_ = 0;
+    // A frame made for another track's encoder would be read with the wrong layout.
+    if (!isOpen() || (frame && !converter_->fits(*frame))) {
+        return fail(AVERROR(EINVAL));
+    }
+    // The converter gives no frame only when memory ran out.
     if (!frame) {
         return fail(AVERROR(ENOMEM));
     }

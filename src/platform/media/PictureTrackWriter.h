@@ -60,6 +60,13 @@ public:
     // than a sample can hold is written as several samples of the same picture.
     [[nodiscard]] bool addPicture(const QImage& picture);
 
+    // Converts pictures for the open track's encoder (null when no track is open). It may
+    // be used on other threads while this writer encodes, so that the thread that adds
+    // pictures only encodes them; it outlives the track.
+    [[nodiscard]] std::shared_ptr<PictureConverter> pictureConverter() const { return converter_; }
+    // Appends one picture made by pictureConverter() for the open track, as addPicture does.
+    [[nodiscard]] bool addConvertedPicture(FramePtr converted);
+
     // Finishes the track and the movie file; the file is a playable movie afterwards.
     [[nodiscard]] bool closeTrack();
     // Releases the encoder and the file; a track that was not closed is left unfinished.
@@ -85,7 +92,7 @@ private:
     int lastError_ = 0;
 
     std::unique_ptr<VideoEncoder> encoder_;
-    std::unique_ptr<PictureConverter> converter_;
+    std::shared_ptr<PictureConverter> converter_;
     OutputFormatPtr output_;
     AVStream* stream_ = nullptr;
     int timeScale_ = 1000;

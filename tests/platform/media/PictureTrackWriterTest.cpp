@@ -1,14 +1,17 @@
 #include "platform/media/PictureTrackWriter.h"
 #include "MovieProbe.h"
 #include "platform/media/MovieTimeScale.h"
+#include "platform/media/PictureConverter.h"
 #include "platform/media/VideoCodecCatalog.h"
 #include "platform/media/VideoEncoder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <future>
 
 using namespace media;
 using namespace media::testing;
@@ -34,6 +37,12 @@ void PrintTo(const SlideshowCase& c, std::ostream* os)
 class SlideshowMovie : public ::testing::TestWithParam<SlideshowCase> { };
 
 constexpr double kTick = 1e-6;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A 5-second slide, a 2-second transition at 30 fps (61 pictures of 1/30 s) and a
 // 3-second slide, as a build writes them.
@@ -252,6 +261,54 @@ TEST(PictureTrackWriter, PictureLongerThanASampleHoldsIsSplit)
     EXPECT_NEAR(total, sixtyHours, 1e-3);
     EXPECT_NEAR(samples.back().durationSeconds, 2.0, 1e-6);
     EXPECT_EQ(decodePictures(path).size(), samples.size());
+}
+
+// Pictures may be converted where they are made, on another thread, while the writer
+// encodes: the movie is the same, and a frame made for another track is refused.
+TEST(PictureTrackWriter, PicturesConvertedElsewhereMakeTheSameMovie)
+{
+    TempDir dir;
+    const QString here = dir.file(QStringLiteral("here.mov"));
+    const QString elsewhere = dir.file(QStringLiteral("elsewhere.mov"));
+    std::vector<QImage> pictures;
+    for (int k = 0; k < 3; ++k) {
+        pictures.push_back(testPicture(64, 48, k));
+    }
+
+    PictureTrackWriter direct;
+    ASSERT_TRUE(direct.createTrack(here, 64, 48, 30.0));
+    for (const QImage& picture : pictures) {
+        ASSERT_TRUE(direct.addPicture(picture));
+    }
+    ASSERT_TRUE(direct.closeTrack());
+
+    PictureTrackWriter writer;
+    ASSERT_TRUE(writer.createTrack(elsewhere, 64, 48, 30.0));
+    const std::shared_ptr<PictureConverter> converter = writer.pictureConverter();
+    ASSERT_NE(converter, nullptr);
+    std::future<FramePtr> next
+        = std::async(std::launch::async, [&] { return converter->convert(pictures[0]); });
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        FramePtr frame = next.get();
+        if (k + 1 < pictures.size()) {
+            next = std::async(
+                std::launch::async, [&, k] { return converter->convert(pictures[k + 1]); });
+        }
+        ASSERT_TRUE(writer.addConvertedPicture(std::move(frame)));
+    }
+
+    PictureTrackWriter other;
+    ASSERT_TRUE(other.createTrack(dir.file(QStringLiteral("other.mov")), 32, 32, 30.0));
+    EXPECT_FALSE(writer.addConvertedPicture(other.pictureConverter()->convert(pictures[0])));
+    EXPECT_EQ(writer.lastError(), AVERROR(EINVAL));
+    EXPECT_FALSE(writer.addConvertedPicture(nullptr));
+    EXPECT_EQ(writer.lastError(), AVERROR(ENOMEM));
+    ASSERT_TRUE(writer.closeTrack());
+    EXPECT_EQ(writer.pictureConverter(), nullptr);
+    EXPECT_TRUE(other.closeTrack());
+
+    EXPECT_EQ(probeMovie(elsewhere).streams.at(0).samples.size(), pictures.size());
+    EXPECT_EQ(readAll(elsewhere), readAll(here));
 }
 
 TEST(PictureTrackWriter, PicturesOfAnotherSizeOrFormatAreConverted)
