@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/buffer.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 #include <libswresample/swresample.h>
@@ -55,6 +56,11 @@ struct SwrContextDeleter {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
 
+struct BufferPoolDeleter {
+    // Buffers still out go back to the system when they are let go.
+    void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
+};
+
 struct DictionaryDeleter {
     void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
 };
@@ -66,9 +72,16 @@ using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using SwsContextPtr = std::unique_ptr<SwsContext, SwsContextDeleter>;
 using SwrContextPtr = std::unique_ptr<SwrContext, SwrContextDeleter>;
+using BufferPoolPtr = std::unique_ptr<AVBufferPool, BufferPoolDeleter>;
 
-[[nodiscard]] inline FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
-[[nodiscard]] inline PacketPtr makePacket() { return PacketPtr(av_packet_alloc()); }
+[[nodiscard]] inline FramePtr makeFrame()
+{
+    return FramePtr(av_frame_alloc());
+}
+[[nodiscard]] inline PacketPtr makePacket()
+{
+    return PacketPtr(av_packet_alloc());
+}
 
 // FFmpeg's own text for an AVERROR value.
 [[nodiscard]] inline std::string errorText(int averror)

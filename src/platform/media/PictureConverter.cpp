@@ -116,7 +116,41 @@ PictureConverter::PictureConverter(const VideoEncoder& encoder, RowRunner rows)
     , grayFromColor_(encoder.depth.grayFromColor)
     , frameQuality_(frameQualityFor(encoder))
     , rows_(rows ? std::move(rows) : RowRunner(runRowsHere))
-{ }
+{
+    // Planes laid out by FFmpeg in one buffer can be laid out again in a pooled one. A
+    // palette is left to a fresh buffer each time.
+    const AVPixFmtDescriptor* description = av_pix_fmt_desc_get(pixelFormat_);
+    FramePtr sample = blankFrame();
+    if (description == nullptr || (description->flags & AV_PIX_FMT_FLAG_PAL) != 0 || !sample
+        || av_frame_get_buffer(sample.get(), 0) < 0 || sample->buf[0] == nullptr
+        || sample->buf[1] != nullptr) {
+        return;
+    }
+    for (planeCount_ = 0;
+         planeCount_ < AV_NUM_DATA_POINTERS && sample->data[planeCount_] != nullptr;
+         ++planeCount_) {
+        lineSizes_[planeCount_] = sample->linesize[planeCount_];
+        planeOffsets_[planeCount_] = sample->data[planeCount_] - sample->buf[0]->data;
+    }
+    buffers_.reset(av_buffer_pool_init(sample->buf[0]->size, nullptr));
+}
+
+FramePtr PictureConverter::blankFrame() const
+{
+    if (pixelFormat_ == AV_PIX_FMT_NONE || codedWidth_ <= 0 || codedHeight_ <= 0) {
+        return nullptr;
+    }
+    FramePtr frame = makeFrame();
+    if (!frame) {
+        return nullptr;
+    }
+    frame->format = pixelFormat_;
+    frame->width = codedWidth_;
+    frame->height = codedHeight_;
+    frame->color_range = colorRange_;
+    frame->colorspace = colorSpace_;
+    return frame;
+}
 
 bool PictureConverter::fits(const AVFrame& frame) const
 {
@@ -198,7 +232,7 @@ bool PictureConverter::prepareScaler(int sourceWidth, int sourceHeight)
 
 FramePtr PictureConverter::convert(const QImage& picture)
 {
-    if (picture.isNull() || pixelFormat_ == AV_PIX_FMT_NONE || codedWidth_ <= 0) {
+    if (picture.isNull()) {
         return nullptr;
     }
     // Straight (not premultiplied) alpha is what codecs with alpha store.
@@ -211,16 +245,20 @@ FramePtr PictureConverter::convert(const QImage& picture)
         return nullptr;
     }
 
-    FramePtr frame = makeFrame();
+    FramePtr frame = blankFrame();
     if (!frame) {
         return nullptr;
     }
-    frame->format = pixelFormat_;
-    frame->width = codedWidth_;
-    frame->height = codedHeight_;
-    frame->color_range = colorRange_;
-    frame->colorspace = colorSpace_;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+    if (buffers_) {
+        frame->buf[0] = av_buffer_pool_get(buffers_.get());
+        if (frame->buf[0] == nullptr) {
+            return nullptr;
+        }
+        for (int plane = 0; plane < planeCount_; ++plane) {
+            frame->data[plane] = frame->buf[0]->data + planeOffsets_[plane];
+            frame->linesize[plane] = lineSizes_[plane];
+        }
+    } else if (av_frame_get_buffer(frame.get(), 0) < 0) {
         return nullptr;
     }
     if (direct) {

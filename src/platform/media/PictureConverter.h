@@ -5,6 +5,7 @@
 #include "platform/media/VideoEncoder.h"
 
 #include <QImage>
+#include <array>
 #include <mutex>
 #include <utility>
 
@@ -33,6 +34,7 @@ public:
     [[nodiscard]] bool fits(const AVFrame& frame) const;
 
 private:
+    [[nodiscard]] FramePtr blankFrame() const;
     [[nodiscard]] bool convertsDirectly(const QImage& source) const;
     void convertDirectly(const QImage& source, AVFrame* frame) const;
     [[nodiscard]] bool scaleInto(const QImage& source, AVFrame* frame);
@@ -48,6 +50,14 @@ private:
     bool grayFromColor_;
     int frameQuality_;
     RowRunner rows_;
+
+    // Frames' buffers are reused: a build converts thousands of pictures of one size,
+    // and fresh buffers of that size cost page faults and let the heap grow. Every
+    // frame has the layout of the first, which FFmpeg chose.
+    BufferPoolPtr buffers_;
+    int planeCount_ = 0;
+    std::array<int, AV_NUM_DATA_POINTERS> lineSizes_ {};
+    std::array<std::ptrdiff_t, AV_NUM_DATA_POINTERS> planeOffsets_ {};
 
     std::mutex scalerMutex_; // guards the scaler and its source size
     SwsContextPtr scaler_;
