@@ -226,6 +226,23 @@ std::optional<double> runFfmpeg(const QString& program, const QString& dir, cons
     return match.captured(1).toDouble() * 1000.0;
 }
 
+// The fastest of a few runs: other programs' load can only slow a run down, so one
+// busy spell would otherwise decide the figure.
+std::optional<double> fastestFfmpeg(
+    const QString& program, const QString& dir, const QString& graph)
+{
+    constexpr int kRuns = 3;
+    std::optional<double> fastest;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::optional<double> total = runFfmpeg(program, dir, graph);
+        if (!total) {
+            return std::nullopt;
+        }
+        fastest = fastest ? std::min(*fastest, *total) : *total;
+    }
+    return fastest;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -413,9 +430,9 @@ int main(int argc, char** argv)
     }
     const double seconds = static_cast<double>(kFrames) / kFrameRate;
     const std::optional<double> baseline
-        = runFfmpeg(ffmpeg, dir.path(), QStringLiteral("[b]nullsink;[a]null"));
-    std::printf("\nffmpeg xfade (%d pictures; net = minus a run that repeats both inputs and "
-                "composes nothing)\n",
+        = fastestFfmpeg(ffmpeg, dir.path(), QStringLiteral("[b]nullsink;[a]null"));
+    std::printf("\nffmpeg xfade (%d pictures, fastest of 3 runs; net = minus a run that repeats "
+                "both inputs and composes nothing)\n",
         kFrames);
     if (baseline) {
         std::printf("%-26s %10.3f ms/picture\n", "repeating inputs only", *baseline / kFrames);
@@ -428,7 +445,7 @@ int main(int argc, char** argv)
         const QString graph = QStringLiteral("[a][b]xfade=transition=%1:duration=%2:offset=0")
                                   .arg(QString::fromLatin1(x.transition))
                                   .arg(seconds, 0, 'f', 3);
-        const std::optional<double> total = runFfmpeg(ffmpeg, dir.path(), graph);
+        const std::optional<double> total = fastestFfmpeg(ffmpeg, dir.path(), graph);
         if (!total) {
             continue;
         }
