@@ -1,16 +1,30 @@
 #include "moviebuild/SlideshowBuildPictures.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kBufferAlignment = 64;
 constexpr int kBytesPerPixel = 4;
+
+// Buffers are mapped straight from the system, not taken from the allocator: they live
+// long and are many megabytes each, and among the allocator's heaps they would pin the
+// memory around them, and what they leave when freed, for the rest of the process.
+void* mapBuffer(std::size_t bytes)
+{
+    void* buffer = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return buffer == MAP_FAILED ? nullptr : buffer;
+}
+
+void unmapBuffer(void* buffer, std::size_t bytes)
+{
+    munmap(buffer, bytes);
+}
 
 bool isPixelFormat32(QImage::Format format)
 {
@@ -28,7 +42,7 @@ struct SlideshowBuildPictures::Store {
     ~Store()
     {
         for (void* buffer : idle) {
-            std::free(buffer);
+            unmapBuffer(buffer, bufferBytes);
         }
     }
     Store(const Store&) = delete;
@@ -45,7 +59,7 @@ struct SlideshowBuildPictures::Store {
             }
             ++made;
         }
-        void* buffer = std::aligned_alloc(kBufferAlignment, bufferBytes);
+        void* buffer = mapBuffer(bufferBytes);
         if (buffer == nullptr) {
             const std::lock_guard lock(mutex);
             --made;
@@ -63,7 +77,7 @@ struct SlideshowBuildPictures::Store {
             }
             --made;
         }
-        std::free(buffer);
+        unmapBuffer(buffer, bufferBytes);
     }
 
     const std::size_t bufferBytes;
@@ -87,10 +101,7 @@ SlideshowBuildPictures::SlideshowBuildPictures(QSize size, int keptIdle)
     }
     const auto width = static_cast<std::size_t>(size_.width());
     const auto height = static_cast<std::size_t>(size_.height());
-    // aligned_alloc wants a whole number of alignments.
-    const std::size_t bytes = (width * height * kBytesPerPixel + kBufferAlignment - 1)
-        / kBufferAlignment * kBufferAlignment;
-    store_ = std::make_shared<Store>(bytes, keptIdle);
+    store_ = std::make_shared<Store>(width * height * kBytesPerPixel, keptIdle);
 }
 
 SlideshowBuildPictures::~SlideshowBuildPictures() = default;
