@@ -329,10 +329,10 @@ int main(int argc, char** argv)
     std::vector<double> buildTimes;
     std::vector<double> ratios;
     std::map<std::size_t, PlainCopy> copies; // by the map's bytes per pixel
-    // Per effect with an xfade equivalent: composing one picture (median, all threads)
-    // and building its map (median of a few builds), which a transition pays once.
+    // Per effect with an xfade equivalent: the effect, to be timed beside xfade, and
+    // building its map (median of a few builds), which a transition pays once.
     struct Ours {
-        double composeMs = 0;
+        std::optional<TransitionEffect> effect;
         double buildMs = 0;
         double againstOnePicture = 0; // composing against a copy of one picture
     };
@@ -370,7 +370,6 @@ int main(int argc, char** argv)
         if (name == named.end() && !hasXfade(code)) {
             continue;
         }
-        const Timing all = timeEffect(*effect, from, to, out, pool);
         if (hasXfade(code)) {
             std::vector<double> builds { buildMs };
             if (effect->map() != nullptr) {
@@ -383,12 +382,13 @@ int main(int argc, char** argv)
                 builds = { 0.0 };
             }
             std::sort(builds.begin(), builds.end());
-            ours[code] = { all.medianMs, builds[builds.size() / 2],
+            ours[code] = { effect, builds[builds.size() / 2],
                 timeAgainstCopy(*effect, from, to, out, onePicture, pool) };
         }
         if (name == named.end()) {
             continue;
         }
+        const Timing all = timeEffect(*effect, from, to, out, pool);
         const Timing one = timeEffect(*effect, from, to, out, onePool);
         std::printf("%-26s %7.1f ms %11.3f / %6.3f %13.3f / %6.3f %9.2fx\n", name->name,
             code == kCrossFadeCode ? 0.0 : buildMs, all.medianMs, all.fastestMs, one.medianMs,
@@ -451,11 +451,16 @@ int main(int argc, char** argv)
         }
         const double net = baseline ? (*total - *baseline) / kFrames : *total / kFrames;
         const Ours& mine = ours[x.code];
+        // Ours timed right after xfade, so that both meet the same load, and like xfade
+        // the fastest of three: here the lowest of three rounds' medians.
+        double composeMs = HUGE_VAL;
+        for (int round = 0; round < 3; ++round) {
+            composeMs = std::min(composeMs, timeEffect(*mine.effect, from, to, out, pool).medianMs);
+        }
         // A transition of kFrames pictures builds its map once.
-        const double withMap = mine.composeMs + mine.buildMs / kFrames;
+        const double withMap = composeMs + mine.buildMs / kFrames;
         std::printf("%-12s %5d %12.3f %12.3f %11.3f %9.1fx %12.1fx %11.2fx\n", x.transition, x.code,
-            net, mine.composeMs, withMap, net / mine.composeMs, net / withMap,
-            mine.againstOnePicture);
+            net, composeMs, withMap, net / composeMs, net / withMap, mine.againstOnePicture);
     }
     return 0;
 }
