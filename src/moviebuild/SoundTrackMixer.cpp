@@ -1,6 +1,7 @@
 #include "moviebuild/SoundTrackMixer.h"
 
 #include "platform/media/AudioClip.h"
+#include "platform/media/AudioEncoderSink.h"
 #include "platform/media/SoundTrackWriter.h"
 
 #include <QDir>
@@ -8,13 +9,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <limits>
+#include <thread>
 
 namespace {
 
 constexpr double kStepSeconds = 1.0;
 constexpr auto kCancelPoll = std::chrono::milliseconds(100);
 constexpr double kForever = std::numeric_limits<double>::infinity();
+// Pieces waiting or being encoded per encoding thread. A piece holds twelve seconds of
+// sound, and the sound only has to keep up with the pictures: one each is enough.
+constexpr int kPiecesPerThread = 1;
+
+int encodingThreads()
+{
+    // The pictures take most cores; the sound needs a few to keep up with them.
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1U);
+    return std::clamp(static_cast<int>(cores / 2U), 1, media::AudioEncoderSink::kPieceEncoders);
+}
 
 int layerIndex(SoundTrackMixer::Layer layer)
 {
@@ -24,7 +37,8 @@ int layerIndex(SoundTrackMixer::Layer layer)
 } // namespace
 
 SoundTrackMixer::SoundTrackMixer()
-    : thread_([this] { work(); })
+    : encoders_(encodingThreads())
+    , thread_([this] { work(); })
 { }
 
 SoundTrackMixer::~SoundTrackMixer()
@@ -153,7 +167,12 @@ void SoundTrackMixer::apply(Job& job)
                 failure_ = AVERROR(EIO);
                 return;
             }
-            writer_ = media::SoundTrackWriter::create(file->fileName(), job.encoding, 2, failure_);
+            media::ParallelEncoding parallel;
+            parallel.run
+                = [this](std::function<void()> piece) { (void)encoders_.submit(std::move(piece)); };
+            parallel.jobsAtOnce = kPiecesPerThread * encoders_.threadCount();
+            writer_ = media::SoundTrackWriter::create(
+                file->fileName(), job.encoding, 2, failure_, parallel);
             file_ = std::move(file);
             if (!writer_) {
                 return;

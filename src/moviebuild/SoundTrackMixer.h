@@ -1,6 +1,7 @@
 #pragma once
 
 #include "moviebuild/SoundTrackLayout.h"
+#include "moviebuild/WorkerPool.h"
 #include "platform/media/AudioEncoding.h"
 
 #include <QString>
@@ -23,7 +24,8 @@ class SoundTrackWriter;
 // The build's one sound track, in which the slide sounds and the background play
 // together. Sounds are laid on two layers; a thread of the mixer's own adds the
 // layers up and encodes the track as far as neither layer can still change, so the
-// encoding runs beside the pictures and the build waits for it only at the end.
+// encoding runs beside the pictures and the build waits for it only at the end. A
+// slow encoder (AAC) encodes pieces of the track at once on a few threads more.
 //
 // Every function may be called from any thread; the work is done in call order.
 class SoundTrackMixer {
@@ -83,6 +85,9 @@ private:
     bool idle_ = false;
     int result_ = 0;
     QString trackPath_;
+
+    // Encodes pieces of the track; it outlives the writer that hands them out.
+    WorkerPool encoders_;
 
     // Used by the mixing thread only.
     std::unique_ptr<QTemporaryFile> file_;

@@ -4,8 +4,11 @@
 #include "platform/media/AudioFixtures.h"
 #include "support/TempDir.h"
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -128,4 +131,29 @@ TEST(AudioEncoderSink, AacPiecesJoinWithoutClickOrGap)
             }
         }
     }
+}
+
+// Threads that go away drop the pieces they had not started: the track then fails
+// with AVERROR_EXIT instead of waiting for them for ever.
+TEST(AudioEncoderSink, AacPiecesTheThreadsDropEndTheTrack)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("dropped.mov"));
+    ASSERT_TRUE(audiofixtures::writeBytes(path, {}));
+    int status = 0;
+    auto sink = AudioEncoderSink::open(path, "mov", { AV_CODEC_ID_AAC, kRate, 2, 128000 }, status,
+        ParallelEncoding { [](const std::function<void()>&) {}, 1 });
+    ASSERT_TRUE(sink) << errorText(status);
+    std::packaged_task<int()> write([&sink] {
+        const int written = sink->writeSilence(4 * kPieceSamples);
+        return written < 0 ? written : sink->finish();
+    });
+    std::future<int> result = write.get_future();
+    std::thread writer(std::move(write));
+    if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        writer.detach();
+        FAIL() << "the track waits for pieces nobody encodes";
+    }
+    writer.join();
+    EXPECT_EQ(result.get(), AVERROR_EXIT);
 }
