@@ -39,6 +39,9 @@ constexpr double kMinimumFramesPerSecond = 0.01;
 // Idle picture buffers kept for the next pictures: enough for the frames let go at the
 // end of a slide to serve the next ones.
 constexpr int kIdlePictures = 4;
+// Runs of pictures encoded at once, and the pictures that may wait for them.
+constexpr int kEncodingRuns = 2;
+constexpr int kEncodingPicturesWaiting = 12;
 // Beyond this many planned pictures the background is not started early: planning
 // would itself take noticeable time.
 constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
@@ -499,6 +502,14 @@ bool SlideshowBuild::createTrack()
     writer_->setCompressionCodec(project_.myCodec);
     writer_->setQuality(project_.myQuality);
     writer_->setDepth(project_.myDepth);
+    // Runs of pictures between key frames are encoded at once, one thread each. The
+    // pictures come in order, so a run keeps encoding beside the next one only while
+    // its own pictures wait for it: a run's worth of waiting pictures keeps two runs
+    // busy, and every further run would hold another run's worth of movie-sized frames.
+    auto encoding = std::make_shared<WorkerPool>(kEncodingRuns);
+    writer_->setJobRunner(
+        [encoding](std::function<void()> job) { (void)encoding->submit(std::move(job)); },
+        kEncodingRuns, kEncodingPicturesWaiting);
     const double framesPerSecond = std::isfinite(project_.myFrameRate)
         ? std::max(project_.myFrameRate, kMinimumFramesPerSecond)
         : kMinimumFramesPerSecond;

@@ -1,5 +1,6 @@
 #include "platform/media/PictureTrackWriter.h"
 
+#include "platform/media/GroupedVideoEncoder.h"
 #include "platform/media/MovieTimeScale.h"
 #include "platform/media/PictureConverter.h"
 #include "platform/media/VideoEncoder.h"
@@ -61,6 +62,12 @@ bool PictureTrackWriter::createTrack(
     request.widthPixels = widthPixels;
     request.heightPixels = heightPixels;
     request.timeBase = AVRational { 1, timeScale_ };
+    const int runPictures = jobs_ ? GroupedVideoEncoder::runPicturesFor(*codec) : 0;
+    if (runPictures > 0) {
+        // Several runs at once keep the cores busy, one thread each; the codec headers
+        // in the file come from an encoder opened as theirs are.
+        request.threadCount = 1;
+    }
     auto encoder = std::make_unique<VideoEncoder>(openVideoEncoder(request));
     if (!*encoder) {
         return fail(encoder->error);
@@ -106,6 +113,10 @@ bool PictureTrackWriter::createTrack(
 
     encoder_ = std::move(encoder);
     converter_ = std::make_shared<PictureConverter>(*encoder_, rows_);
+    if (runPictures > 0) {
+        grouped_ = std::make_unique<GroupedVideoEncoder>(
+            request, runPictures, runsAtOnce_, picturesWaiting_, jobs_);
+    }
     output_ = std::move(output);
     stream_ = stream;
     timeline_ = PictureTimeline(timeScale_);
@@ -121,6 +132,13 @@ void PictureTrackWriter::setRowRunner(RowRunner rows)
     if (converter_) {
         converter_->setRowRunner(rows_);
     }
+}
+
+void PictureTrackWriter::setJobRunner(JobRunner jobs, int runsAtOnce, int picturesWaiting)
+{
+    jobs_ = std::move(jobs);
+    runsAtOnce_ = std::max(runsAtOnce, 1);
+    picturesWaiting_ = std::max(picturesWaiting, 1);
 }
 
 void PictureTrackWriter::setFrameDuration(double seconds)
@@ -182,11 +200,33 @@ bool PictureTrackWriter::addConvertedPicture(FramePtr frame)
 
 bool PictureTrackWriter::sendFrame(AVFrame* frame)
 {
+    if (grouped_) {
+        if (frame == nullptr) {
+            return drainGroupedPackets(true);
+        }
+        const int status = grouped_->send(frame);
+        if (status < 0) {
+            return fail(status);
+        }
+        return drainGroupedPackets(false);
+    }
     const int status = avcodec_send_frame(encoder_->context.get(), frame);
     if (status < 0) {
         return fail(status);
     }
     return drainPackets();
+}
+
+bool PictureTrackWriter::drainGroupedPackets(bool wait)
+{
+    std::vector<PacketPtr> packets;
+    const int status = grouped_->receive(packets, wait);
+    for (const PacketPtr& packet : packets) {
+        if (!writePacket(packet.get())) {
+            return false;
+        }
+    }
+    return status < 0 ? fail(status) : true;
 }
 
 bool PictureTrackWriter::drainPackets()
@@ -203,21 +243,29 @@ bool PictureTrackWriter::drainPackets()
         if (status < 0) {
             return fail(status);
         }
-        // Without reordering every packet is the picture sent with the same pts.
-        const auto pending = pendingDurations_.find(packet->pts);
-        if (pending != pendingDurations_.end()) {
-            packet->duration = pending->second;
-            pendingDurations_.erase(pending);
+        if (!writePacket(packet.get())) {
+            return false;
         }
-        packet->dts = packet->pts;
-        packet->stream_index = stream_->index;
-        av_packet_rescale_ts(packet.get(), encoder_->context->time_base, stream_->time_base);
-        status = av_interleaved_write_frame(output_.get(), packet.get());
-        if (status < 0) {
-            return fail(status);
-        }
-        ++sampleCount_;
     }
+}
+
+bool PictureTrackWriter::writePacket(AVPacket* packet)
+{
+    // Without reordering every packet is the picture sent with the same pts.
+    const auto pending = pendingDurations_.find(packet->pts);
+    if (pending != pendingDurations_.end()) {
+        packet->duration = pending->second;
+        pendingDurations_.erase(pending);
+    }
+    packet->dts = packet->pts;
+    packet->stream_index = stream_->index;
+    av_packet_rescale_ts(packet, encoder_->context->time_base, stream_->time_base);
+    const int status = av_interleaved_write_frame(output_.get(), packet);
+    if (status < 0) {
+        return fail(status);
+    }
+    ++sampleCount_;
+    return true;
 }
 
 bool PictureTrackWriter::closeTrack()
@@ -243,6 +291,7 @@ bool PictureTrackWriter::closeTrack()
 
 void PictureTrackWriter::close()
 {
+    grouped_.reset();
     converter_.reset();
     encoder_.reset();
     output_.reset();

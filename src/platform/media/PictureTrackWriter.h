@@ -2,6 +2,7 @@
 
 #include "platform/media/CompressionSettings.h"
 #include "platform/media/FfmpegPtr.h"
+#include "platform/media/JobRunner.h"
 #include "platform/media/PictureTimeline.h"
 #include "platform/media/RowRunner.h"
 
@@ -14,6 +15,7 @@
 
 namespace media {
 
+class GroupedVideoEncoder;
 class PictureConverter;
 struct VideoEncoder;
 
@@ -41,6 +43,12 @@ public:
     // Where the rows of a picture are converted for the encoder, for the open track and
     // those after it; the calling thread when none is set.
     void setRowRunner(RowRunner rows);
+    // Where runs of pictures between key frames are encoded at once, each with its own
+    // encoder, for codecs whose runs are independent; set before createTrack. At most
+    // runsAtOnce runs encode at a time, and at most picturesWaiting appended pictures
+    // wait for them (addPicture waits beyond). Without a runner, or for other codecs,
+    // one encoder takes every picture on the calling thread.
+    void setJobRunner(JobRunner jobs, int runsAtOnce, int picturesWaiting);
 
     // Creates the movie file at moviePath (replacing its contents) with one video track
     // of that size, timed for pictures of 1/framesPerSecond seconds and whole
@@ -85,14 +93,20 @@ private:
     [[nodiscard]] bool fail(int averror);
     [[nodiscard]] bool sendFrame(AVFrame* frame);
     [[nodiscard]] bool drainPackets();
+    [[nodiscard]] bool drainGroupedPackets(bool wait);
+    [[nodiscard]] bool writePacket(AVPacket* packet);
 
     CompressionSettings settings_;
     double frameDurationSeconds_ = 1.0 / 30.0;
     RowRunner rows_;
+    JobRunner jobs_;
+    int runsAtOnce_ = 1;
+    int picturesWaiting_ = 1;
     int lastError_ = 0;
 
     std::unique_ptr<VideoEncoder> encoder_;
     std::shared_ptr<PictureConverter> converter_;
+    std::unique_ptr<GroupedVideoEncoder> grouped_; // null when one encoder takes all
     OutputFormatPtr output_;
     AVStream* stream_ = nullptr;
     int timeScale_ = 1000;

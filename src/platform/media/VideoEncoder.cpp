@@ -116,10 +116,19 @@ VideoEncoder openVideoEncoder(const VideoEncoderRequest& request)
 
     // Threads where the encoder has them; frame threads only delay packets, which keep
     // their order.
-    if ((encoder->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS)) != 0) {
+    if (request.threadCount > 0) {
+        context->thread_count = request.threadCount;
+    } else if ((encoder->capabilities & (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_SLICE_THREADS))
+        != 0) {
         context->thread_count = workerThreadCount();
     } else if ((encoder->capabilities & AV_CODEC_CAP_OTHER_THREADS) != 0) {
         context->thread_count = 0; // the library picks its own thread count
+    }
+    if (result.codec->codecId == AV_CODEC_ID_MPEG4) {
+        // Key frames only at the fixed interval, never at a change of scene, so the
+        // pictures between two key frames can be encoded apart.
+        context->gop_size = kMpeg4KeyFrameInterval;
+        av_opt_set_int(context->priv_data, "sc_threshold", 1000000000, 0);
     }
     if (result.codec->codecId == AV_CODEC_ID_H264) {
         av_opt_set(context->priv_data, "preset", "faster", 0);

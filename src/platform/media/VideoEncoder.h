@@ -13,7 +13,12 @@ struct VideoEncoderRequest {
     int heightPixels = 0;
     AVRational timeBase { 1, 1000 };
     bool globalHeader = true; // containers such as QuickTime keep the codec headers apart
+    int threadCount = 0; // 0: as many as the encoder puts to use
 };
+
+// MPEG-4 video puts a key frame every this many pictures (FFmpeg's default, written down
+// so that runs of pictures between key frames can be encoded apart).
+inline constexpr int kMpeg4KeyFrameInterval = 12;
 
 // An opened encoder, or the AVERROR value that kept it from opening.
 struct VideoEncoder {
