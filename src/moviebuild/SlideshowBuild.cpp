@@ -41,7 +41,7 @@ constexpr double kMinimumFramesPerSecond = 0.01;
 constexpr int kIdlePictures = 4;
 // Runs of pictures encoded at once, and the pictures that may wait for them.
 constexpr int kEncodingRuns = 2;
-constexpr int kEncodingPicturesWaiting = 12;
+constexpr int kEncodingPicturesWaiting = 6;
 // Beyond this many planned pictures the background is not started early: planning
 // would itself take noticeable time.
 constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
@@ -504,8 +504,8 @@ bool SlideshowBuild::createTrack()
     writer_->setDepth(project_.myDepth);
     // Runs of pictures between key frames are encoded at once, one thread each. The
     // pictures come in order, so a run keeps encoding beside the next one only while
-    // its own pictures wait for it: a run's worth of waiting pictures keeps two runs
-    // busy, and every further run would hold another run's worth of movie-sized frames.
+    // its own pictures wait for it; half a run's worth of waiting frames gives most of
+    // the gain, and every waiting frame is a movie-sized picture held in memory.
     auto encoding = std::make_shared<WorkerPool>(kEncodingRuns);
     writer_->setJobRunner(
         [encoding](std::function<void()> job) { (void)encoding->submit(std::move(job)); },
