@@ -18,8 +18,8 @@ namespace {
 constexpr double kStepSeconds = 1.0;
 constexpr auto kCancelPoll = std::chrono::milliseconds(100);
 constexpr double kForever = std::numeric_limits<double>::infinity();
-// Pieces waiting or being encoded per encoding thread. A piece holds twelve seconds of
-// sound, and the sound only has to keep up with the pictures: one each is enough.
+// Pieces waiting or being encoded per encoding thread. A piece holds seconds of sound,
+// and the sound only has to keep up with the pictures: one each is enough.
 constexpr int kPiecesPerThread = 1;
 
 int encodingThreads()

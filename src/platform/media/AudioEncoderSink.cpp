@@ -18,8 +18,9 @@ namespace {
 
 // Encoders that take frames of any size get them in blocks of this many samples.
 constexpr int kFreeFrameSamples = 4096;
-// A piece of a track: about twelve seconds at 44.1 kHz. Shorter pieces cost more lead-in.
-constexpr int64_t kPieceFrames = 512;
+// A piece of a track: about six seconds at 44.1 kHz. Longer pieces cost less lead-in and
+// hold more memory.
+constexpr int64_t kPieceFrames = 256;
 // Frames before a piece that its encoder takes in first, so that what it kept of the
 // sound before has gone and its psychoacoustic model and bit rate control have settled
 // as one encoder's would have by then.
@@ -319,11 +320,15 @@ int AudioEncoderSink::cutPieces(bool last)
             }
         }
     }
-    return writePieces(last);
+    return writePieces(last ? 0 : parallel_.jobsAtOnce);
 }
 
 int AudioEncoderSink::submitPiece(int64_t pieceStart, int64_t pieceEnd, bool last)
 {
+    // A piece holds seconds of sound: room is made for it before it is cut.
+    if (const int status = writePieces(parallel_.jobsAtOnce - 1); status < 0) {
+        return status;
+    }
     const int64_t frame = frameSamples_;
     const int64_t end = queueStartSample_ + av_audio_fifo_size(queue_.get());
     const int64_t inputStart = std::max<int64_t>(0, pieceStart - kLeadInFrames * frame);
@@ -369,14 +374,14 @@ int AudioEncoderSink::submitPiece(int64_t pieceStart, int64_t pieceEnd, bool las
         = lanes_[static_cast<size_t>(piecesCut_ % static_cast<int64_t>(lanes_.size()))];
     ++piecesCut_;
     pieces_.push_back(lane->add(std::move(piece), parallel_));
-    return writePieces(false);
+    return writePieces(parallel_.jobsAtOnce);
 }
 
-int AudioEncoderSink::writePieces(bool all)
+int AudioEncoderSink::writePieces(int allowed)
 {
     while (!pieces_.empty()) {
         std::future<EncodedPiece>& first = pieces_.front();
-        const bool mustWait = all || static_cast<int>(pieces_.size()) > parallel_.jobsAtOnce;
+        const bool mustWait = static_cast<int>(pieces_.size()) > allowed;
         if (!mustWait && first.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return 0;
         }

@@ -19,7 +19,7 @@ namespace media {
 // sink cuts them into the frames the encoder wants and counts time in samples.
 //
 // Given threads (ParallelEncoding), an AAC track, whose encoder is the slow one, is
-// cut at frame boundaries into pieces of about twelve seconds that are encoded at once by
+// cut at frame boundaries into pieces of about six seconds that are encoded at once by
 // a few encoders, each taking every few pieces in order, and their packets are written
 // in order; every other codec keeps one encoder, being either quick or not lapped. The
 // pieces and their encoders depend on the track alone, never on the threads, so the
@@ -70,8 +70,8 @@ private:
     [[nodiscard]] int cutPieces(bool last);
     [[nodiscard]] int submitPiece(int64_t pieceStart, int64_t pieceEnd, bool last);
     // Writes the packets of finished pieces in order; waits for the first one while
-    // more than allowed are out, or for all when all is true.
-    [[nodiscard]] int writePieces(bool all);
+    // more than allowed are out.
+    [[nodiscard]] int writePieces(int allowed);
 
     OutputFormatPtr output_;
     CodecContextPtr codec_;

@@ -20,8 +20,8 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kToneHz = 440.0;
 constexpr double kToneLevel = 0.5;
-// Where the sink cuts an AAC track: every 512 frames of 1024 samples.
-constexpr int64_t kPieceSamples = 512 * 1024;
+// Where the sink cuts an AAC track: every 256 frames of 1024 samples.
+constexpr int64_t kPieceSamples = 256 * 1024;
 
 // A track of a steady tone, handed to the sink in blocks of blockSamples.
 std::optional<audiofixtures::DecodedSound> writeTone(const QString& path,
