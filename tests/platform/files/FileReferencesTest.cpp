@@ -126,9 +126,9 @@ TEST(FileReferences, OutsideRecordsAreCheckedBeforeUse)
     }
     EXPECT_EQ(pathOfFSRef(nullptr, path), errFSBadFSRef);
 
-    // Replaced by another file of the same name: the record's item is gone.
-    ASSERT_TRUE(QFile::remove(dir.file("a.txt")));
-    makeFile(dir.file("b.txt"));
+    // Replaced by another file of the same name: the record's item is gone. The old file
+    // stays, moved aside, so the new one cannot be given its freed inode number.
+    ASSERT_TRUE(QFile::rename(dir.file("a.txt"), dir.file("old.txt")));
     makeFile(dir.file("a.txt"));
     EXPECT_EQ(pathOfFSRef(&good, path), fnfErr);
 }
