@@ -113,6 +113,35 @@ OSErr checkTransfer(const FSForkIOParam& pb)
     return pb.positionOffset > kFar || pb.positionOffset < -kFar ? posErr : noErr;
 }
 
+// What a read or a write starts from, with the fork table locked: the open fork, its
+// bytes now and where the transfer starts. A write is refused on a read-only fork
+// before its parameters are looked at.
+struct Transfer {
+    OpenFork* fork = nullptr;
+    QByteArray bytes;
+    std::int64_t start = 0;
+};
+
+OSErr beginTransfer(ForkTable& table, const FSForkIOParam& pb, bool writing, Transfer& transfer)
+{
+    const auto found = table.open.find(pb.forkRefNum);
+    if (found == table.open.end()) {
+        return rfNumErr;
+    }
+    OpenFork& fork = found->second;
+    if (writing && !fork.writable) {
+        return wrPermErr;
+    }
+    if (const OSErr result = checkTransfer(pb); result != noErr) {
+        return result;
+    }
+    if (const OSErr result = readResourceFork(fork.fd.get(), transfer.bytes); result != noErr) {
+        return result;
+    }
+    transfer.fork = &fork;
+    return startOf(pb, fork, transfer.bytes.size(), transfer.start);
+}
+
 } // namespace
 
 OSErr getResourceForkName(QByteArray& nameRecord)
@@ -187,29 +216,19 @@ OSErr readFork(FSForkIOParam& pb)
     pb.actualCount = 0;
     ForkTable& table = forks();
     const std::lock_guard guard(table.lock);
-    const auto found = table.open.find(pb.forkRefNum);
-    if (found == table.open.end()) {
-        return rfNumErr;
-    }
-    if (const OSErr result = checkTransfer(pb); result != noErr) {
+    Transfer transfer;
+    if (const OSErr result = beginTransfer(table, pb, false, transfer); result != noErr) {
         return result;
     }
-    OpenFork& fork = found->second;
-    QByteArray bytes;
-    if (const OSErr result = readResourceFork(fork.fd.get(), bytes); result != noErr) {
-        return result;
-    }
-    std::int64_t start = 0;
-    if (const OSErr result = startOf(pb, fork, bytes.size(), start); result != noErr) {
-        return result;
-    }
+    const QByteArray& bytes = transfer.bytes;
+    const std::int64_t start = transfer.start;
     const std::int64_t available = std::max<std::int64_t>(0, bytes.size() - start);
     const std::int64_t count = std::min<std::int64_t>(pb.requestCount, available);
     if (count > 0) {
         std::memcpy(pb.buffer->data(), bytes.constData() + start, static_cast<std::size_t>(count));
     }
     pb.actualCount = static_cast<std::uint32_t>(count);
-    fork.position = start + count;
+    transfer.fork->position = start + count;
     return count < static_cast<std::int64_t>(pb.requestCount) ? eofErr : noErr;
 }
 
@@ -218,25 +237,12 @@ OSErr writeFork(FSForkIOParam& pb)
     pb.actualCount = 0;
     ForkTable& table = forks();
     const std::lock_guard guard(table.lock);
-    const auto found = table.open.find(pb.forkRefNum);
-    if (found == table.open.end()) {
-        return rfNumErr;
-    }
-    OpenFork& fork = found->second;
-    if (!fork.writable) {
-        return wrPermErr;
-    }
-    if (const OSErr result = checkTransfer(pb); result != noErr) {
+    Transfer transfer;
+    if (const OSErr result = beginTransfer(table, pb, true, transfer); result != noErr) {
         return result;
     }
-    QByteArray bytes;
-    if (const OSErr result = readResourceFork(fork.fd.get(), bytes); result != noErr) {
-        return result;
-    }
-    std::int64_t start = 0;
-    if (const OSErr result = startOf(pb, fork, bytes.size(), start); result != noErr) {
-        return result;
-    }
+    QByteArray& bytes = transfer.bytes;
+    const std::int64_t start = transfer.start;
     // A fork is one attribute, which the kernel keeps to XATTR_SIZE_MAX bytes.
     const std::int64_t end = start + pb.requestCount;
     if (end > XATTR_SIZE_MAX) {
@@ -247,12 +253,13 @@ OSErr writeFork(FSForkIOParam& pb)
             bytes.resize(static_cast<qsizetype>(end), '\0');
         }
         std::memcpy(bytes.data() + start, pb.buffer->constData(), pb.requestCount);
-        if (const OSErr result = writeResourceFork(fork.fd.get(), bytes); result != noErr) {
+        if (const OSErr result = writeResourceFork(transfer.fork->fd.get(), bytes);
+            result != noErr) {
             return result;
         }
     }
     pb.actualCount = pb.requestCount;
-    fork.position = end;
+    transfer.fork->position = end;
     return noErr;
 }
 
