@@ -3,11 +3,10 @@
 #include "foundation/ApplicationIdentity.h"
 #include "foundation/GlobalMethodsState.h"
 #include "foundation/GlobalPreferences.h"
-#include "services/FakeSoftwareUpdatePane.h"
+#include "services/FrameworkCheckFixture.h"
 #include "services/LocalHttpServer.h"
 #include "services/SparkleTVQ.h"
 #include "services/TavrelUpdates.h"
-#include "support/FakeUpdateFramework.h"
 #include "support/RecordingUi.h"
 #include "support/WaitFor.h"
 
@@ -24,15 +23,11 @@ const QString kBusyBox = QStringLiteral(
     "Cannot check for updates while an update is in progress.\n\nPlease wait for the existing "
     "update check to complete and try again.");
 
-class FrameworkRoad : public testing::Test {
+class FrameworkRoad : public FrameworkCheckFixture {
 protected:
     void SetUp() override
     {
-        GlobalPreferences::softwareUpdateLastMsg = QStringLiteral("Not checked.");
-        GlobalPreferences::softwareUpdateLastCheck = 1234.0;
-        auto framework = std::make_unique<FakeUpdateFramework>();
-        fake = framework.get();
-        updater = std::make_unique<SparkleTVQ>(std::move(framework));
+        FrameworkCheckFixture::SetUp();
         GlobalMethods::xSparkleChecker = updater.get();
         GlobalMethods::SparkleLoaded = true;
         GlobalMethods::xUpdateChecker = &http;
@@ -42,30 +37,18 @@ protected:
         GlobalMethods::xSparkleChecker = nullptr;
         GlobalMethods::SparkleLoaded = false;
         GlobalMethods::xUpdateChecker = nullptr;
-        for (const QPointer<FakeSoftwareUpdatePane>& pane : std::as_const(panes)) {
-            delete pane.data();
-        }
-        GlobalPreferences::softwareUpdateLastMsg = savedMessage_;
-        GlobalPreferences::softwareUpdateLastCheck = savedCheck_;
+        FrameworkCheckFixture::TearDown();
     }
 
     FakeSoftwareUpdatePane* openPane()
     {
-        auto* pane = new FakeSoftwareUpdatePane;
-        panes << pane;
+        FakeSoftwareUpdatePane* pane = newPane();
         pane->ShowTVQ();
         return pane;
     }
 
     RecordingUi ui;
     TavrelUpdates http;
-    FakeUpdateFramework* fake = nullptr;
-    std::unique_ptr<SparkleTVQ> updater;
-    QList<QPointer<FakeSoftwareUpdatePane>> panes;
-
-private:
-    const QString savedMessage_ = GlobalPreferences::softwareUpdateLastMsg;
-    const double savedCheck_ = GlobalPreferences::softwareUpdateLastCheck;
 };
 
 TEST_F(FrameworkRoad, EachCheckGoesToTheFrameworkAndNeverOverHttp)

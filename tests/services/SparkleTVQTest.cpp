@@ -1,8 +1,7 @@
 #include "services/SparkleTVQ.h"
 #include "foundation/DateTotalSeconds.h"
 #include "foundation/GlobalPreferences.h"
-#include "services/FakeSoftwareUpdatePane.h"
-#include "support/FakeUpdateFramework.h"
+#include "services/FrameworkCheckFixture.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -13,32 +12,13 @@
 
 namespace {
 
-class SparkleTVQTest : public testing::Test {
+class SparkleTVQTest : public FrameworkCheckFixture {
 protected:
-    void SetUp() override
-    {
-        GlobalPreferences::softwareUpdateLastMsg = QStringLiteral("Not checked.");
-        GlobalPreferences::softwareUpdateLastCheck = 1234.0;
-        auto framework = std::make_unique<FakeUpdateFramework>();
-        fake = framework.get();
-        checker = std::make_unique<SparkleTVQ>(std::move(framework));
-    }
-
-    void TearDown() override
-    {
-        for (const QPointer<QWidget>& window : std::as_const(windows)) {
-            delete window.data();
-        }
-        GlobalPreferences::softwareUpdateLastMsg = savedMessage_;
-        GlobalPreferences::softwareUpdateLastCheck = savedCheck_;
-    }
-
     // An open preferences window as a check leaves it: the date hidden, the bar shown
     // and Check Now disabled.
     FakeSoftwareUpdatePane* openPane()
     {
-        auto* pane = new FakeSoftwareUpdatePane;
-        windows << pane;
+        FakeSoftwareUpdatePane* pane = newPane();
         pane->show();
         pane->lblLastThisCheck()->setText(QStringLiteral("Checking..."));
         pane->lblLastChecked()->setText(QStringLiteral("Never"));
@@ -47,14 +27,6 @@ protected:
         pane->btnUpdateCheck()->setEnabled(false);
         return pane;
     }
-
-    FakeUpdateFramework* fake = nullptr;
-    std::unique_ptr<SparkleTVQ> checker;
-    QList<QPointer<QWidget>> windows;
-
-private:
-    const QString savedMessage_ = GlobalPreferences::softwareUpdateLastMsg;
-    const double savedCheck_ = GlobalPreferences::softwareUpdateLastCheck;
 };
 
 TEST_F(SparkleTVQTest, AFoundVersionGoesIntoThePreferenceAndEveryOpenPaneWithOneTime)
@@ -102,20 +74,20 @@ TEST_F(SparkleTVQTest, WithoutAPaneOnlyThePreferenceChanges)
 
 TEST_F(SparkleTVQTest, ChecksGoToTheFrameworkAndReturnItsFailure)
 {
-    checker->setFeedURL(QUrl(QStringLiteral("https://www.tavrel.net/versions-sparkle.php")));
+    updater->setFeedURL(QUrl(QStringLiteral("https://www.tavrel.net/versions-sparkle.php")));
     ASSERT_EQ(fake->record->feeds.size(), 1);
     EXPECT_EQ(fake->record->feeds.front().toString(),
         QStringLiteral("https://www.tavrel.net/versions-sparkle.php"));
 
-    EXPECT_FALSE(checker->updateInProgress());
+    EXPECT_FALSE(updater->updateInProgress());
     fake->busy = true;
-    EXPECT_TRUE(checker->updateInProgress());
+    EXPECT_TRUE(updater->updateInProgress());
 
-    EXPECT_EQ(checker->checkForUpdates(), QString());
-    EXPECT_EQ(checker->checkForUpdatesInBackground(), QString());
+    EXPECT_EQ(updater->checkForUpdates(), QString());
+    EXPECT_EQ(updater->checkForUpdatesInBackground(), QString());
     fake->failure = QStringLiteral("The feed could not be read.");
-    EXPECT_EQ(checker->checkForUpdates(), fake->failure);
-    EXPECT_EQ(checker->checkForUpdatesInBackground(), fake->failure);
+    EXPECT_EQ(updater->checkForUpdates(), fake->failure);
+    EXPECT_EQ(updater->checkForUpdatesInBackground(), fake->failure);
     EXPECT_EQ(fake->record->userChecks, 2);
     EXPECT_EQ(fake->record->silentChecks, 2);
 }
