@@ -48,8 +48,10 @@ QSize fittedSize(QSize size, QSize frame)
         static_cast<int>(frameH) };
 }
 
-// The slide's picture, upright, decoded with no more pixels than the fitted frame shows.
-std::optional<QImage> readSlidePicture(const QRLSlide& slide, double angleDegrees, QSize frame)
+// The slide's picture, upright, decoded with no more pixels than the fitted frame shows;
+// scratch lends its pixels to the decode.
+std::optional<QImage> readSlidePicture(
+    const QRLSlide& slide, double angleDegrees, QSize frame, QImage& scratch)
 {
     const DecodeSizeChooser chooseSize = [&](QSize shownSize) -> QSize {
         if (!isRightAngle(angleDegrees) || shownSize.isEmpty()) {
@@ -61,7 +63,7 @@ std::optional<QImage> readSlidePicture(const QRLSlide& slide, double angleDegree
         const QSize fitted = fittedSize(turned, frame);
         return sideways ? fitted.transposed() : fitted;
     };
-    return readPictureFile(slide.mFile.filePath(), chooseSize);
+    return readPictureFile(slide.mFile.filePath(), chooseSize, &scratch);
 }
 
 bool isOpaque(const QImage& picture)
@@ -159,7 +161,17 @@ std::optional<QImage> PrepareFrame(
     const QSize frameSize(width, height);
     const double angle = normalizedAngleDegrees(slide.RotateAngle);
 
-    std::optional<QImage> upright = readSlidePicture(slide, angle, frameSize);
+    // Painting happens premultiplied, which is fast; the frame starts as the background colour,
+    // so it stays opaque and its bytes are the same in the non-premultiplied format handed out.
+    // The background also shows through a transparent picture that covers the whole frame.
+    QImage frame = makeFrame ? makeFrame(frameSize, QImage::Format_ARGB32_Premultiplied) : QImage();
+    if (frame.isNull() || frame.size() != frameSize
+        || frame.format() != QImage::Format_ARGB32_Premultiplied) {
+        return std::nullopt;
+    }
+    // The frame is painted over last, so the photo is decoded in its pixels first: a large
+    // photo then costs no memory of its own before it is scaled down.
+    std::optional<QImage> upright = readSlidePicture(slide, angle, frameSize, frame);
     if (!upright) {
         return std::nullopt;
     }
@@ -181,14 +193,6 @@ std::optional<QImage> PrepareFrame(
         }
     }
 
-    // Painting happens premultiplied, which is fast; the frame starts as the background colour,
-    // so it stays opaque and its bytes are the same in the non-premultiplied format handed out.
-    // The background also shows through a transparent picture that covers the whole frame.
-    QImage frame = makeFrame ? makeFrame(frameSize, QImage::Format_ARGB32_Premultiplied) : QImage();
-    if (frame.isNull() || frame.size() != frameSize
-        || frame.format() != QImage::Format_ARGB32_Premultiplied) {
-        return std::nullopt;
-    }
     frame.fill(opaque(slide.BackColor));
     {
         QPainter painter(&frame);

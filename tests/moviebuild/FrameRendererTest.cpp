@@ -2,6 +2,7 @@
 
 #include "model/QRLSlide.h"
 #include "platform/picture/OrientedJpeg.h"
+#include "platform/picture/PictureFile.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -243,6 +244,36 @@ TEST_F(FrameRendererTest, PaintsEveryPixelOfTheImageItIsGiven)
         EXPECT_EQ(*reused, *fresh) << c.what;
         EXPECT_EQ(reused->constBits(), given) << c.what;
     }
+}
+
+// A large photo is decoded in the frame's own pixels before it is scaled down; the frame
+// painted over them shows the photo as a decode of its own gives it, on the background.
+TEST_F(FrameRendererTest, APhotoDecodedInTheFrameIsPaintedOverCleanly)
+{
+    QImage photo(480, 270, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb(x / 2, y, ((x / 3 + y / 5) % 2) * 200 + 20));
+        }
+    }
+    const QString path = save(photo, QStringLiteral("photo.jpg"));
+    const std::optional<QImage> fitted
+        = readPictureFile(path, [](QSize) { return QSize(120, 67); });
+    ASSERT_TRUE(fitted.has_value());
+
+    const uchar* given = nullptr;
+    const auto frame = FrameRenderer::PrepareFrame(
+        slideFor(path), 120, 90, [&given](QSize size, QImage::Format format) {
+            QImage image(size, format);
+            image.fill(qRgba(1, 2, 3, 4));
+            given = image.constBits();
+            return image;
+        });
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->constBits(), given);
+    EXPECT_EQ(frame->copy(0, 11, 120, 67), *fitted);
+    EXPECT_EQ(boundsOf(frame->copy(0, 0, 120, 11), kBackground), QRect(0, 0, 120, 11));
+    EXPECT_EQ(boundsOf(frame->copy(0, 78, 120, 12), kBackground), QRect(0, 0, 120, 12));
 }
 
 TEST_F(FrameRendererTest, GivesNoFrameWithoutAPicture)

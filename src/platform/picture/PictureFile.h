@@ -16,8 +16,14 @@ using DecodeSizeChooser = std::function<QSize(QSize shownSize)>;
 // decoding), so a large photo never costs more memory than the caller needs. The result is a
 // 32-bit ARGB picture; none when the file is not a regular file (a FIFO, a device, a folder)
 // or does not open as a picture.
+//
+// scratch, when given, is an image of the caller's own (not shared) whose pixels the decode
+// may use while it works: a large photo decoded before it is scaled down is written there
+// when it fits, instead of into memory of its own. Its pixels are left undefined, never its
+// size or format, and the picture handed back never shares them, so a caller that is about
+// to paint over a large image anyway lends that one.
 [[nodiscard]] std::optional<QImage> readPictureFile(
-    const QString& path, const DecodeSizeChooser& chooseSize = {});
+    const QString& path, const DecodeSizeChooser& chooseSize = {}, QImage* scratch = nullptr);
 
 // The picture-file test: a picture format reader recognises the file's content, whatever its
 // name says. False for anything but a regular file (a FIFO, a device or a folder is never

@@ -15,6 +15,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 TEST(ReadPictureFile, AppliesTheStoredOrientation)
 {
     TempDir dir;
@@ -76,6 +83,84 @@ TEST(ReadPictureFile, DecodesAtTheSmallerSizeAskedFor)
     }
 }
 
+// Smooth gradients crossed by fine stripes: every decoding or scaling step shows in its pixels.
+QImage photoLike(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(
+                x, y, qRgb(x * 255 / width, y * 255 / height, ((x / 3 + y / 5) % 2) * 200 + 20));
+        }
+    }
+    return picture;
+}
+
+// A lent scratch changes nothing but where the decode works: the picture is the one a
+// decode of its own gives, for every kind of file, and it never shares the scratch.
+TEST(ReadPictureFile, DecodesInALentScratchTheSamePictureAsOnItsOwn)
+{
+    TempDir dir;
+    const auto path = [&dir](const char* name) { return dir.file(QString::fromLatin1(name)); };
+    ASSERT_TRUE(writeOrientedJpeg(path("photo.jpg"), photoLike(800, 600), 1, 90));
+    ASSERT_TRUE(writeOrientedJpeg(path("camera.jpg"), photoLike(600, 800), 6, 90));
+    ASSERT_TRUE(writeOrientedJpeg(path("flipped.jpg"), photoLike(800, 600), 3, 90));
+    ASSERT_TRUE(
+        photoLike(800, 600).convertToFormat(QImage::Format_Grayscale8).save(path("grey.jpg")));
+    ASSERT_TRUE(photoLike(800, 600).save(path("photo.png")));
+    QFile whole(path("photo.jpg"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = whole.readAll();
+    // Cut short: the decoder pads the missing rows.
+    writeBytes(path("cut.jpg"), jpeg.left(jpeg.size() * 3 / 5));
+    // A frame header in the middle of the picture's data: the decode stops there, having
+    // written part of the picture, and fails at the second header.
+    QByteArray broken = jpeg;
+    broken.replace(jpeg.size() / 2, 4, QByteArray("\xff\xc0\x00\x11", 4));
+    writeBytes(path("broken.jpg"), broken);
+
+    const struct {
+        const char* file;
+        QSize asked;
+        bool decodesInScratch;
+    } cases[] = {
+        { "photo.jpg", QSize(288, 216), true },
+        { "camera.jpg", QSize(288, 216), true },
+        { "flipped.jpg", QSize(288, 216), true },
+        { "grey.jpg", QSize(288, 216), true },
+        { "cut.jpg", QSize(288, 216), true },
+        { "broken.jpg", QSize(288, 216), true },
+        // An exact eighth: what is decoded is the picture itself, never the scratch.
+        { "photo.jpg", QSize(200, 150), false },
+        { "photo.jpg", QSize(), false },
+        { "photo.png", QSize(288, 216), false },
+        // The decode does not fit in the scratch.
+        { "photo.jpg", QSize(700, 525), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.asked.width()));
+        const auto chooseSize = [&c](QSize) { return c.asked; };
+        const std::optional<QImage> own = readPictureFile(path(c.file), chooseSize);
+
+        const QRgb unused = qRgba(1, 2, 3, 4);
+        QImage scratch(384, 216, QImage::Format_ARGB32_Premultiplied);
+        scratch.fill(unused);
+        const std::optional<QImage> lent = readPictureFile(path(c.file), chooseSize, &scratch);
+        ASSERT_EQ(lent.has_value(), own.has_value());
+        EXPECT_EQ(scratch.size(), QSize(384, 216));
+        EXPECT_EQ(scratch.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(scratch.pixel(0, 0) != unused, c.decodesInScratch);
+        if (!own) {
+            continue;
+        }
+        // Painting over the scratch leaves the picture as it was.
+        scratch.fill(Qt::white);
+        EXPECT_EQ(lent->format(), QImage::Format_ARGB32);
+        EXPECT_TRUE(*lent == *own);
+    }
+    EXPECT_FALSE(readPictureFile(path("broken.jpg"), {}).has_value());
+}
+
 TEST(ReadPictureFile, GivesNoPictureForWhatIsNotAPicture)
 {
     TempDir dir;
@@ -122,13 +207,6 @@ TEST(ReadPictureFile, ReadsThroughLinksAndDespiteAMisleadingExtension)
 } // namespace
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The content decides what is a picture, not the name.
 TEST(IsPictureFile, AsksTheContent)
