@@ -39,9 +39,11 @@ constexpr double kMinimumFramesPerSecond = 0.01;
 // Idle picture buffers kept for the next pictures: enough for the frames let go at the
 // end of a slide to serve the next ones.
 constexpr int kIdlePictures = 4;
-// Runs of pictures encoded at once, and the pictures that may wait for them.
+// Runs of pictures encoded at once, the pictures that may wait for them, and those that
+// may wait to be made by them (a run's worth each).
 constexpr int kEncodingRuns = 2;
 constexpr int kEncodingPicturesWaiting = 6;
+constexpr int kEncodingPicturesMadeLater = kEncodingRuns * 12;
 // Beyond this many planned pictures the background is not started early: planning
 // would itself take noticeable time.
 constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
@@ -509,7 +511,7 @@ bool SlideshowBuild::createTrack()
     auto encoding = std::make_shared<WorkerPool>(kEncodingRuns);
     writer_->setJobRunner(
         [encoding](std::function<void()> job) { (void)encoding->submit(std::move(job)); },
-        kEncodingRuns, kEncodingPicturesWaiting);
+        kEncodingRuns, kEncodingPicturesWaiting, kEncodingPicturesMadeLater);
     const double framesPerSecond = std::isfinite(project_.myFrameRate)
         ? std::max(project_.myFrameRate, kMinimumFramesPerSecond)
         : kMinimumFramesPerSecond;

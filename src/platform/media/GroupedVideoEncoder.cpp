@@ -13,14 +13,22 @@ namespace media {
 struct GroupedVideoEncoder::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    int waiting = 0;
+    int waiting = 0; // made pictures
+    int makersWaiting = 0;
     bool stopped = false;
+};
+
+// A picture handed over: made already, or made by its maker when the job comes to it.
+struct GroupedVideoEncoder::Picture {
+    FramePtr frame;
+    PictureMaker make;
+    std::int64_t pts = 0;
 };
 
 // One run of pictures: filled by the writer's thread, encoded by a job. Guarded by the
 // shared lock.
 struct GroupedVideoEncoder::Run {
-    std::deque<FramePtr> pictures; // handed over, not yet taken by the job
+    std::deque<Picture> pictures; // handed over, not yet taken by the job
     bool ended = false; // no more pictures will come
     bool done = false; // the job has finished
     int error = 0;
@@ -50,11 +58,12 @@ int receivePackets(AVCodecContext* encoder, std::vector<PacketPtr>& packets)
 } // namespace
 
 GroupedVideoEncoder::GroupedVideoEncoder(VideoEncoderRequest request, int runPictures,
-    int runsAtOnce, int picturesWaiting, JobRunner jobs)
+    int runsAtOnce, int picturesWaiting, int makersWaiting, JobRunner jobs)
     : request_(std::move(request))
     , runPictures_(std::max(runPictures, 1))
     , runsAtOnce_(std::max(runsAtOnce, 1))
     , picturesWaiting_(std::max(picturesWaiting, 1))
+    , makersWaiting_(std::max(makersWaiting, 1))
     , jobs_(std::move(jobs))
     , shared_(std::make_shared<Shared>())
 { }
@@ -100,13 +109,18 @@ void GroupedVideoEncoder::startRun()
     jobs_([shared = shared_, run, request = request_] {
         std::vector<PacketPtr> packets;
         int error = 0;
-        VideoEncoder encoder = openVideoEncoder(request);
-        if (!encoder) {
+        bool stopped = false;
+        {
+            // A track given up before its run's job started opens no encoder for it.
+            const std::lock_guard lock(shared->mutex);
+            stopped = shared->stopped;
+        }
+        VideoEncoder encoder = stopped ? VideoEncoder {} : openVideoEncoder(request);
+        if (!stopped && !encoder) {
             error = encoder.error;
         }
-        bool stopped = false;
-        while (error == 0) {
-            FramePtr picture;
+        while (error == 0 && !stopped) {
+            Picture next;
             {
                 std::unique_lock lock(shared->mutex);
                 // Packets go out as they come, so the oldest run holds none for long.
@@ -118,10 +132,23 @@ void GroupedVideoEncoder::startRun()
                 if (stopped || run->pictures.empty()) {
                     break;
                 }
-                picture = std::move(run->pictures.front());
+                next = std::move(run->pictures.front());
                 run->pictures.pop_front();
-                --shared->waiting;
+                --(next.make ? shared->makersWaiting : shared->waiting);
                 shared->changed.notify_all();
+            }
+            FramePtr picture = std::move(next.frame);
+            if (next.make) {
+                error = next.make(picture);
+                // What the maker shares goes as soon as its picture exists.
+                next.make = nullptr;
+                if (error == 0 && !picture) {
+                    error = AVERROR(ENOMEM);
+                }
+                if (error != 0) {
+                    break;
+                }
+                picture->pts = next.pts;
             }
             // The encoder keeps what it needs of the picture; it is freed here.
             error = avcodec_send_frame(encoder.context.get(), picture.get());
@@ -137,26 +164,50 @@ void GroupedVideoEncoder::startRun()
             }
         }
         encoder = {};
-        const std::lock_guard lock(shared->mutex);
-        shared->waiting -= static_cast<int>(run->pictures.size());
-        run->pictures.clear();
-        run->error = error;
-        std::move(packets.begin(), packets.end(), std::back_inserter(run->packets));
-        run->done = true;
-        shared->changed.notify_all();
+        std::deque<Picture> unsent;
+        {
+            const std::lock_guard lock(shared->mutex);
+            for (const Picture& picture : run->pictures) {
+                --(picture.make ? shared->makersWaiting : shared->waiting);
+            }
+            unsent.swap(run->pictures);
+            run->error = error;
+            std::move(packets.begin(), packets.end(), std::back_inserter(run->packets));
+            run->done = true;
+            shared->changed.notify_all();
+        }
+        // The unsent pictures and makers, and what they share, go outside the lock.
     });
 }
 
 int GroupedVideoEncoder::send(const AVFrame* frame)
 {
-    FramePtr picture(av_frame_clone(frame));
-    if (!picture) {
+    Picture picture;
+    picture.frame.reset(av_frame_clone(frame));
+    if (!picture.frame) {
         return AVERROR(ENOMEM);
     }
+    return hand(std::move(picture));
+}
+
+int GroupedVideoEncoder::send(PictureMaker make, std::int64_t pts)
+{
+    if (!make) {
+        return AVERROR(EINVAL);
+    }
+    Picture picture;
+    picture.make = std::move(make);
+    picture.pts = pts;
+    return hand(std::move(picture));
+}
+
+int GroupedVideoEncoder::hand(Picture picture)
+{
     const bool newRun = !lastRunOpen_ || picturesInLastRun_ >= runPictures_;
     if (newRun) {
         finish();
     }
+    const bool maker = static_cast<bool>(picture.make);
     std::unique_lock lock(shared_->mutex);
     int error = 0;
     shared_->changed.wait(lock, [&] {
@@ -166,7 +217,9 @@ int GroupedVideoEncoder::send(const AVFrame* frame)
                 return true;
             }
         }
-        return shared_->waiting < picturesWaiting_ && (!newRun || runsEncoding() < runsAtOnce_);
+        const bool room
+            = maker ? shared_->makersWaiting < makersWaiting_ : shared_->waiting < picturesWaiting_;
+        return room && (!newRun || runsEncoding() < runsAtOnce_);
     });
     if (error != 0) {
         return error;
@@ -177,7 +230,7 @@ int GroupedVideoEncoder::send(const AVFrame* frame)
         lock.lock();
     }
     runs_.back()->pictures.push_back(std::move(picture));
-    ++shared_->waiting;
+    ++(maker ? shared_->makersWaiting : shared_->waiting);
     ++picturesInLastRun_;
     shared_->changed.notify_all();
     return 0;

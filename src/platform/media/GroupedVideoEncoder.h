@@ -4,7 +4,9 @@
 #include "platform/media/JobRunner.h"
 #include "platform/media/VideoEncoder.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,12 +22,17 @@ public:
     struct Run;
     struct Shared;
 
+    // Makes a picture when its run's job comes to it, on that job's thread: 0 with the
+    // frame in picture, or an AVERROR value.
+    using PictureMaker = std::function<int(FramePtr& picture)>;
+
     // request: what each run's encoder is opened with; runPictures: pictures per run
     // (the key-frame interval); runsAtOnce: how many runs may be encoding at a time;
     // picturesWaiting: how many handed-over pictures may wait for their run's encoder,
-    // all runs together, which bounds the memory they hold.
+    // all runs together, which bounds the memory they hold; makersWaiting: the same for
+    // pictures handed over as makers, which hold only what they share.
     GroupedVideoEncoder(VideoEncoderRequest request, int runPictures, int runsAtOnce,
-        int picturesWaiting, JobRunner jobs);
+        int picturesWaiting, int makersWaiting, JobRunner jobs);
     // Stops the runs still encoding without waiting for them.
     ~GroupedVideoEncoder();
     GroupedVideoEncoder(const GroupedVideoEncoder&) = delete;
@@ -35,6 +42,10 @@ public:
     // wait, or while runsAtOnce runs are encoding and a new one must start. 0, or the
     // AVERROR value of a failed run.
     [[nodiscard]] int send(const AVFrame* frame);
+    // Takes a picture to be made by its run's job just before it is encoded, with its
+    // pts. Waits while makersWaiting makers wait, or as send() does for a new run. A
+    // maker that has not started when the encoder goes away is dropped unrun.
+    [[nodiscard]] int send(PictureMaker make, std::int64_t pts);
     // Ends the run being filled; the next picture starts another.
     void finish();
     // Moves out the packets encoded so far, in order: those of the runs that are done
@@ -46,6 +57,9 @@ public:
     [[nodiscard]] static int runPicturesFor(const VideoCodecInfo& codec);
 
 private:
+    struct Picture;
+
+    [[nodiscard]] int hand(Picture picture);
     void startRun();
     [[nodiscard]] int runsEncoding() const;
 
@@ -53,6 +67,7 @@ private:
     int runPictures_;
     int runsAtOnce_;
     int picturesWaiting_;
+    int makersWaiting_;
     JobRunner jobs_;
     std::shared_ptr<Shared> shared_;
     std::deque<std::shared_ptr<Run>> runs_;

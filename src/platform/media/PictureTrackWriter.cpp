@@ -115,7 +115,7 @@ bool PictureTrackWriter::createTrack(
     converter_ = std::make_shared<PictureConverter>(*encoder_, rows_);
     if (runPictures > 0) {
         grouped_ = std::make_unique<GroupedVideoEncoder>(
-            request, runPictures, runsAtOnce_, picturesWaiting_, jobs_);
+            request, runPictures, runsAtOnce_, picturesWaiting_, picturesMadeLater_, jobs_);
     }
     output_ = std::move(output);
     stream_ = stream;
@@ -134,11 +134,13 @@ void PictureTrackWriter::setRowRunner(RowRunner rows)
     }
 }
 
-void PictureTrackWriter::setJobRunner(JobRunner jobs, int runsAtOnce, int picturesWaiting)
+void PictureTrackWriter::setJobRunner(
+    JobRunner jobs, int runsAtOnce, int picturesWaiting, int picturesMadeLater)
 {
     jobs_ = std::move(jobs);
     runsAtOnce_ = std::max(runsAtOnce, 1);
     picturesWaiting_ = std::max(picturesWaiting, 1);
+    picturesMadeLater_ = std::max(picturesMadeLater, 1);
 }
 
 void PictureTrackWriter::setFrameDuration(double seconds)
@@ -196,6 +198,38 @@ bool PictureTrackWriter::addConvertedPicture(FramePtr frame)
         nextPts_ += ticks;
     }
     return true;
+}
+
+bool PictureTrackWriter::addDeferredPicture(PictureMaker make)
+{
+    lastError_ = 0;
+    if (!isOpen() || !make) {
+        return fail(AVERROR(EINVAL));
+    }
+    // A picture of several samples is sent several times: it is made once, here.
+    PictureTimeline planned = timeline_;
+    const std::int64_t endPts = planned.append(frameDurationSeconds_);
+    if (!grouped_ || endPts - nextPts_ > maxSampleTicks_) {
+        return addConvertedPicture(make());
+    }
+
+    timeline_ = planned;
+    const std::int64_t pts = nextPts_;
+    pendingDurations_[pts] = endPts - pts;
+    nextPts_ = endPts;
+    const int status = grouped_->send(
+        [make = std::move(make), converter = converter_](FramePtr& picture) {
+            picture = make();
+            if (!picture) {
+                return AVERROR(ENOMEM);
+            }
+            return converter->fits(*picture) ? 0 : AVERROR(EINVAL);
+        },
+        pts);
+    if (status < 0) {
+        return fail(status);
+    }
+    return drainGroupedPackets(false);
 }
 
 bool PictureTrackWriter::sendFrame(AVFrame* frame)

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -45,10 +46,14 @@ public:
     void setRowRunner(RowRunner rows);
     // Where runs of pictures between key frames are encoded at once, each with its own
     // encoder, for codecs whose runs are independent; set before createTrack. At most
-    // runsAtOnce runs encode at a time, and at most picturesWaiting appended pictures
-    // wait for them (addPicture waits beyond). Without a runner, or for other codecs,
-    // one encoder takes every picture on the calling thread.
-    void setJobRunner(JobRunner jobs, int runsAtOnce, int picturesWaiting);
+    // runsAtOnce runs encode at a time, at most picturesWaiting appended pictures wait
+    // for them and at most picturesMadeLater deferred ones (appending waits beyond).
+    // Without a runner, or for other codecs, one encoder takes every picture on the
+    // calling thread.
+    void setJobRunner(JobRunner jobs, int runsAtOnce, int picturesWaiting, int picturesMadeLater);
+    // Whether the open track encodes runs at once, so that deferred pictures are made
+    // on the threads that encode them.
+    [[nodiscard]] bool encodesInRuns() const { return grouped_ != nullptr; }
 
     // Creates the movie file at moviePath (replacing its contents) with one video track
     // of that size, timed for pictures of 1/framesPerSecond seconds and whole
@@ -74,6 +79,17 @@ public:
     [[nodiscard]] std::shared_ptr<PictureConverter> pictureConverter() const { return converter_; }
     // Appends one picture made by pictureConverter() for the open track, as addPicture does.
     [[nodiscard]] bool addConvertedPicture(FramePtr converted);
+
+    // Makes a picture as pictureConverter() does; null when it cannot.
+    using PictureMaker = std::function<FramePtr()>;
+    // Appends a picture made later, timed now as addConvertedPicture times it. When the
+    // track encodes runs at once, make is called on the thread that encodes the picture
+    // just before it does, and what it holds is let go then; it is never called when
+    // the track is closed first. Otherwise it is called here, at once. A picture it
+    // does not make fails the track: with AVERROR(ENOMEM) for none, AVERROR(EINVAL) for
+    // one that does not fit the track; a deferred one's failure is reported by a later
+    // append or by closeTrack.
+    [[nodiscard]] bool addDeferredPicture(PictureMaker make);
 
     // Finishes the track and the movie file; the file is a playable movie afterwards.
     [[nodiscard]] bool closeTrack();
@@ -102,6 +118,7 @@ private:
     JobRunner jobs_;
     int runsAtOnce_ = 1;
     int picturesWaiting_ = 1;
+    int picturesMadeLater_ = 1;
     int lastError_ = 0;
 
     std::unique_ptr<VideoEncoder> encoder_;
