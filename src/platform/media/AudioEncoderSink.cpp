@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <limits>
 
 namespace media {
 
@@ -25,6 +26,23 @@ constexpr int64_t kPieceFrames = 256;
 // sound before has gone and its psychoacoustic model and bit rate control have settled
 // as one encoder's would have by then.
 constexpr int64_t kLeadInFrames = 16;
+// The parts a piece is handed out in. A piece's first frame is a part of its own, as it
+// is also the frame the encoder of the piece before looks ahead into; a lead-in is a
+// whole number of parts, those that end the piece before.
+constexpr int64_t kPartFrames = 16;
+static_assert(kPieceFrames % kPartFrames == 0 && kLeadInFrames % kPartFrames == 0
+    && kLeadInFrames < kPieceFrames);
+// The parts of one piece that its encoder takes: its own, its lead-in and the frame it
+// looks ahead into.
+constexpr int kPartsPerPiece
+    = static_cast<int>(kPieceFrames / kPartFrames + 1 + kLeadInFrames / kPartFrames + 1);
+
+// The frames of the part that starts at frame of the track.
+int64_t partFramesAt(int64_t frame)
+{
+    const int64_t inPiece = frame % kPieceFrames;
+    return inPiece == 0 ? 1 : kPartFrames - inPiece % kPartFrames;
+}
 
 AVSampleFormat chooseSampleFormat(const AVCodec& codec)
 {
@@ -218,6 +236,9 @@ int AudioEncoderSink::write(void* const* planes, int sampleCount)
     if (sampleCount <= 0) {
         return 0;
     }
+    if (parallel_.run) {
+        return gather(planes, sampleCount);
+    }
     const int status = av_audio_fifo_write(queue_.get(), const_cast<void**>(planes), sampleCount);
     if (status < 0) {
         return status;
@@ -243,17 +264,11 @@ int AudioEncoderSink::writeSilence(int64_t sampleCount)
         }
         av_samples_set_silence(
             block->extended_data, 0, count, codec_->ch_layout.nb_channels, codec_->sample_fmt);
-        status = av_audio_fifo_write(
-            queue_.get(), reinterpret_cast<void**>(block->extended_data), count);
+        status = write(reinterpret_cast<void* const*>(block->extended_data), count);
         if (status < 0) {
             return status;
         }
-        samplesQueued_ += count;
         sampleCount -= count;
-        status = encodeQueued(false);
-        if (status < 0) {
-            return status;
-        }
     }
     return 0;
 }
@@ -286,102 +301,136 @@ int AudioEncoderSink::writePacket(AVPacket* packet)
     return av_interleaved_write_frame(output_.get(), packet);
 }
 
-int AudioEncoderSink::cutPieces(bool last)
+int AudioEncoderSink::gather(void* const* planes, int sampleCount)
 {
-    const int64_t frame = frameSamples_;
-    const int64_t end = queueStartSample_ + av_audio_fifo_size(queue_.get());
-    for (;;) {
-        // A piece is cut once the frame after it is there too, for the encoder to
-        // look ahead into as it would have.
-        const int64_t pieceEnd = nextPieceStart_ + kPieceFrames * frame;
-        if (end < pieceEnd + frame) {
-            break;
+    const int channels = codec_->ch_layout.nb_channels;
+    for (int done = 0; done < sampleCount;) {
+        if (!part_) {
+            part_ = makeFrame();
+            if (!part_) {
+                return AVERROR(ENOMEM);
+            }
+            const int64_t frames = partFramesAt(partStart_ / frameSamples_);
+            const int status = allocateFrame(part_.get(), static_cast<int>(frames * frameSamples_));
+            if (status < 0) {
+                return status;
+            }
+            partSamples_ = 0;
         }
-        const int status = submitPiece(nextPieceStart_, pieceEnd, false);
+        const int count = std::min(sampleCount - done, part_->nb_samples - partSamples_);
+        int status
+            = av_samples_copy(part_->extended_data, reinterpret_cast<uint8_t* const*>(planes),
+                partSamples_, done, count, channels, codec_->sample_fmt);
         if (status < 0) {
             return status;
         }
-    }
-    // The last piece is there even without sound of its own: its encoder still ends
-    // the track as one encoder would, with the packets of the frames it holds back.
-    // Whoever finishes the track waits for its end, so what is left is shared among
-    // the encoders, in pieces no shorter than their lead-in.
-    if (last) {
-        const int64_t frames = (end - nextPieceStart_ + frame - 1) / frame;
-        const int64_t count
-            = std::clamp<int64_t>(frames / kLeadInFrames, 1, static_cast<int64_t>(lanes_.size()));
-        const int64_t share = (frames + count - 1) / count;
-        for (int64_t n = 0; n < count; ++n) {
-            const bool final = n == count - 1;
-            const int status = submitPiece(
-                nextPieceStart_, final ? end : nextPieceStart_ + share * frame, final);
+        partSamples_ += count;
+        samplesQueued_ += count;
+        done += count;
+        if (partSamples_ == part_->nb_samples) {
+            status = handOutPart(false);
             if (status < 0) {
                 return status;
             }
         }
     }
-    return writePieces(last ? 0 : parallel_.jobsAtOnce);
+    return 0;
 }
 
-int AudioEncoderSink::submitPiece(int64_t pieceStart, int64_t pieceEnd, bool last)
+int AudioEncoderSink::handOutPart(bool finishing)
 {
-    // A piece holds seconds of sound: room is made for it before it is cut.
-    if (const int status = writePieces(parallel_.jobsAtOnce - 1); status < 0) {
+    const int64_t frame = partStart_ / frameSamples_;
+    const int64_t piece = frame / kPieceFrames;
+    const int64_t inPiece = frame % kPieceFrames;
+    part_->nb_samples = partSamples_;
+    // A piece's first frame ends the piece before, which looks ahead into it.
+    int status = inPiece == 0 && piece > 0 ? givePart(piece - 1, part_.get(), true, false) : 0;
+    if (status >= 0) {
+        status = givePart(piece, part_.get(), finishing, finishing);
+    }
+    // The frames that end a piece are the next one's lead-in, unless the track ends.
+    if (status >= 0 && !finishing && inPiece >= kPieceFrames - kLeadInFrames) {
+        status = givePart(piece + 1, part_.get(), false, false);
+    }
+    if (status < 0) {
         return status;
     }
-    const int64_t frame = frameSamples_;
-    const int64_t end = queueStartSample_ + av_audio_fifo_size(queue_.get());
-    const int64_t inputStart = std::max<int64_t>(0, pieceStart - kLeadInFrames * frame);
-    const int64_t inputEnd = last ? end : std::min(pieceEnd + frame, end);
-    AudioPiece piece;
-    piece.firstSample = inputStart;
-    piece.last = last;
-    // A packet's time is its frame's, less the encoder's delay.
-    piece.keepFrom = pieceStart == 0 ? std::numeric_limits<int64_t>::min()
-                                     : pieceStart - codec_->initial_padding;
-    if (!last) {
-        piece.keepUntil = pieceEnd - codec_->initial_padding;
-    }
-    const int count = static_cast<int>(inputEnd - inputStart);
-    if (count > 0) {
-        piece.samples = makeFrame();
-        if (!piece.samples) {
+    partStart_ += partSamples_;
+    partSamples_ = 0;
+    part_.reset();
+    return writePieces(parallel_.jobsAtOnce * kPartsPerPiece);
+}
+
+int AudioEncoderSink::givePart(int64_t piece, const AVFrame* samples, bool ends, bool last)
+{
+    const int64_t pieceSamples = kPieceFrames * frameSamples_;
+    AudioPiece part;
+    if (samples != nullptr) {
+        // The encoders of the pieces that take a part share its sound, only reading it.
+        part.samples.reset(av_frame_clone(samples));
+        if (!part.samples) {
             return AVERROR(ENOMEM);
         }
-        int status = allocateFrame(piece.samples.get(), count);
-        if (status >= 0) {
-            status = av_audio_fifo_peek_at(queue_.get(),
-                reinterpret_cast<void**>(piece.samples->extended_data), count,
-                static_cast<int>(inputStart - queueStartSample_));
-        }
-        if (status < 0) {
-            return status;
-        }
     }
-    // The next piece's lead-in is all the queue still needs.
-    const int64_t keepFrom = std::max<int64_t>(0, pieceEnd - kLeadInFrames * frame);
-    if (keepFrom > queueStartSample_) {
-        const int status = av_audio_fifo_drain(
-            queue_.get(), static_cast<int>(std::min(keepFrom, end) - queueStartSample_));
-        if (status < 0) {
-            return status;
-        }
-        queueStartSample_ = std::min(keepFrom, end);
+    part.firstSample = partStart_;
+    part.last = last;
+    // A packet's time is its frame's, less the encoder's delay.
+    part.keepFrom = piece == 0 ? std::numeric_limits<int64_t>::min()
+                               : piece * pieceSamples - codec_->initial_padding;
+    if (!last) {
+        part.keepUntil = (piece + 1) * pieceSamples - codec_->initial_padding;
     }
-    nextPieceStart_ = pieceEnd;
-
+    while (firstOutput_ + static_cast<int64_t>(outputs_.size()) <= piece) {
+        outputs_.emplace_back();
+    }
+    PieceOutput& output = outputs_[static_cast<size_t>(piece - firstOutput_)];
     const std::shared_ptr<AudioPieceLane>& lane
-        = lanes_[static_cast<size_t>(piecesCut_ % static_cast<int64_t>(lanes_.size()))];
-    ++piecesCut_;
-    pieces_.push_back(lane->add(std::move(piece), parallel_));
-    return writePieces(parallel_.jobsAtOnce);
+        = lanes_[static_cast<size_t>(piece % static_cast<int64_t>(lanes_.size()))];
+    output.parts.push_back(lane->add(std::move(part), parallel_));
+    output.ended = output.ended || ends;
+    ++partsOut_;
+    return 0;
+}
+
+int AudioEncoderSink::finishPieces()
+{
+    if (partSamples_ > 0) {
+        // The part being gathered holds the track's last frame.
+        const int status = handOutPart(true);
+        if (status < 0) {
+            return status;
+        }
+    } else {
+        // The track ends with a whole part: the piece of its last frame ends it, and
+        // gives out the packets of the frames its encoder holds back.
+        const int64_t frames = partStart_ / frameSamples_;
+        const int status
+            = givePart(frames == 0 ? 0 : (frames - 1) / kPieceFrames, nullptr, true, true);
+        if (status < 0) {
+            return status;
+        }
+    }
+    // A piece after the last has had at most its lead-in, which is none of the track.
+    for (PieceOutput& output : outputs_) {
+        output.ended = true;
+    }
+    return writePieces(0);
 }
 
 int AudioEncoderSink::writePieces(int allowed)
 {
-    while (!pieces_.empty()) {
-        std::future<EncodedPiece>& first = pieces_.front();
-        const bool mustWait = static_cast<int>(pieces_.size()) > allowed;
+    while (!outputs_.empty()) {
+        PieceOutput& output = outputs_.front();
+        if (output.parts.empty()) {
+            if (!output.ended) {
+                return 0;
+            }
+            outputs_.pop_front();
+            ++firstOutput_;
+            continue;
+        }
+        std::future<EncodedPiece>& first = output.parts.front();
+        const bool mustWait = partsOut_ > allowed;
         if (!mustWait && first.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return 0;
         }
@@ -394,7 +443,8 @@ int AudioEncoderSink::writePieces(int allowed)
         } catch (const std::exception&) {
             encoded.status = AVERROR(ENOMEM);
         }
-        pieces_.pop_front();
+        output.parts.pop_front();
+        --partsOut_;
         if (encoded.status < 0) {
             return encoded.status;
         }
@@ -410,9 +460,6 @@ int AudioEncoderSink::writePieces(int allowed)
 
 int AudioEncoderSink::encodeQueued(bool last)
 {
-    if (parallel_.run) {
-        return cutPieces(last);
-    }
     FramePtr frame = makeFrame();
     if (!frame) {
         return AVERROR(ENOMEM);
@@ -452,7 +499,7 @@ int AudioEncoderSink::finish()
         return AVERROR(EINVAL);
     }
     finished_ = true;
-    int status = encodeQueued(true);
+    int status = parallel_.run ? finishPieces() : encodeQueued(true);
     if (status < 0) {
         return status;
     }

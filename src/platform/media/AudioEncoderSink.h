@@ -21,16 +21,18 @@ namespace media {
 // Given threads (ParallelEncoding), an AAC track, whose encoder is the slow one, is
 // cut at frame boundaries into pieces of about six seconds that are encoded at once by
 // a few encoders, each taking every few pieces in order, and their packets are written
-// in order; every other codec keeps one encoder, being either quick or not lapped. The
-// pieces and their encoders depend on the track alone, never on the threads, so the
-// file is the same however the jobs ran. bench_sound_bench measures one encoder
-// against the pieces.
+// in order; every other codec keeps one encoder, being either quick or not lapped. A
+// piece goes to its encoder in parts of a few frames as the sound comes, so a track
+// written about as fast as it is encoded holds little of it. The pieces, their parts
+// and their encoders depend on the track alone, never on the threads, so the file is
+// the same however the jobs ran. bench_sound_bench measures one encoder against the
+// pieces.
 class AudioEncoderSink {
 public:
     // The encoders of a track in pieces, piece n going to encoder n % kPieceEncoders:
     // more threads than this gain nothing. A fixed number, not the threads', keeps the
     // file the same on every machine.
-    static constexpr int kPieceEncoders = 2;
+    static constexpr int kPieceEncoders = 4;
 
     ~AudioEncoderSink();
     AudioEncoderSink(const AudioEncoderSink&) = delete;
@@ -65,11 +67,16 @@ private:
     [[nodiscard]] int encodeQueued(bool last);
     [[nodiscard]] int sendFrame(const AVFrame* frame);
     [[nodiscard]] int writePacket(AVPacket* packet);
-    // Cuts the queued sound into pieces as far as whole ones are there (all of it when
-    // last) and hands them to the threads.
-    [[nodiscard]] int cutPieces(bool last);
-    [[nodiscard]] int submitPiece(int64_t pieceStart, int64_t pieceEnd, bool last);
-    // Writes the packets of finished pieces in order; waits for the first one while
+    // Adds sound to the part being gathered, handing each part to the threads once it
+    // is whole.
+    [[nodiscard]] int gather(void* const* planes, int sampleCount);
+    // Hands the part gathered to the encoders of the pieces that take it; when
+    // finishing, it is the track's end.
+    [[nodiscard]] int handOutPart(bool finishing);
+    [[nodiscard]] int givePart(int64_t piece, const AVFrame* samples, bool ends, bool last);
+    // Hands out what is left, ends the last piece and writes every packet.
+    [[nodiscard]] int finishPieces();
+    // Writes the packets of encoded parts in order; waits for the first one while
     // more than allowed are out.
     [[nodiscard]] int writePieces(int allowed);
 
@@ -84,13 +91,20 @@ private:
     int64_t samplesQueued_ = 0;
     bool finished_ = false;
 
-    // Encoding in pieces: the queue then holds the track from queueStartSample_ on.
+    // Encoding in pieces: the sound goes into the part being gathered, not the queue.
     ParallelEncoding parallel_;
-    int64_t queueStartSample_ = 0;
-    int64_t nextPieceStart_ = 0;
     std::vector<std::shared_ptr<AudioPieceLane>> lanes_;
-    int64_t piecesCut_ = 0;
-    std::deque<std::future<EncodedPiece>> pieces_;
+    FramePtr part_; // null until the part's first sample
+    int64_t partStart_ = 0; // in samples, a whole number of frames
+    int partSamples_ = 0;
+    // The parts handed out of each piece not written yet, from piece firstOutput_ on.
+    struct PieceOutput {
+        std::deque<std::future<EncodedPiece>> parts;
+        bool ended = false; // no part of it comes any more
+    };
+    std::deque<PieceOutput> outputs_;
+    int64_t firstOutput_ = 0;
+    int partsOut_ = 0;
 };
 
 } // namespace media

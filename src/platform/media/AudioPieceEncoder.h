@@ -28,12 +28,14 @@ struct AudioPieceFormat {
     int frameSamples = 0; // the encoder's frame size
 };
 
-// One piece of a track. A lapped encoder (AAC) carries each frame's sound into the next
-// packet and decides on a frame by looking at its neighbours, so a piece holds more
-// sound than it keeps: frames before its part of the track for the encoder to settle
-// on, and one frame after it. Its packets whose time lies in [keepFrom, keepUntil) are
-// its part; the pieces' parts, joined, are the packets one encoder would have made of
-// the whole track, within its tolerance.
+// One piece of a track, or one part of it as the sound comes. A lapped encoder (AAC)
+// carries each frame's sound into the next packet and decides on a frame by looking at
+// its neighbours, so a piece holds more sound than it keeps: frames before its part of
+// the track for the encoder to settle on, and one frame after it. Its packets whose
+// time lies in [keepFrom, keepUntil) are its part; the pieces' parts, joined, are the
+// packets one encoder would have made of the whole track, within its tolerance. The
+// parts of a piece carry its keepFrom and keepUntil, and follow one another in the
+// track.
 struct AudioPiece {
     FramePtr samples; // the sound handed to the encoder, in its format; null: none
     int64_t firstSample = 0; // where samples starts in the track; a whole number of frames
@@ -62,8 +64,9 @@ public:
     AudioPieceEncoder(const AudioPieceEncoder&) = delete;
     AudioPieceEncoder& operator=(const AudioPieceEncoder&) = delete;
 
-    // Encodes a piece that starts no earlier than the one before it. Sound it was given
-    // with an earlier piece is not given again. Nothing can follow the last piece.
+    // Encodes a piece, or a part of one, that starts no earlier than the one before it,
+    // and gives the packets of it that it kept. Sound it was given before is not given
+    // again. Nothing can follow the last piece.
     [[nodiscard]] EncodedPiece encode(const AudioPiece& piece);
 
 private:

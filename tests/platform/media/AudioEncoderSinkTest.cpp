@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <map>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -83,44 +84,75 @@ double largestStep(const audiofixtures::DecodedSound& sound, int64_t from, int64
 
 // A long AAC track encoded in pieces on several threads plays a steady tone through
 // every join without a click or a gap, as long as one encoder's track and as close to
-// it as the encoder is to the tone itself, whatever blocks the sound came in.
+// it as the encoder is to the tone itself, whatever blocks the sound came in and
+// wherever the track ends against the pieces.
 TEST(AudioEncoderSink, AacPiecesJoinWithoutClickOrGap)
 {
     TempDir dir;
     const AudioEncoding aac { AV_CODEC_ID_AAC, kRate, 2, 128000 };
+    constexpr int64_t kFrame = 1024;
     // More pieces than the sink has encoders, so that an encoder takes a piece after
-    // skipping those between, and a tail that is shared among them at the end.
-    const int64_t samples = 3 * kPieceSamples + 100 * 1024 + 3000;
-    const auto one = writeTone(dir.file(QStringLiteral("one.mov")), aac, samples, 4096);
-    ASSERT_TRUE(one);
-    ASSERT_GE(one->frameCount(), samples);
-    // Up to the track's abrupt end: there the tone stops, and encoders differ most.
-    const int64_t steady = samples - 2048;
+    // skipping those between.
+    constexpr int64_t kPieces = (AudioEncoderSink::kPieceEncoders + 1) * kPieceSamples;
+    struct Case {
+        const char* end;
+        int64_t samples;
+        int block;
+        int jobsAtOnce;
+    };
+    const Case cases[] = {
+        { "in a piece's frame", kPieces + 100 * kFrame + 3000, 4096, 6 },
+        { "in a piece's frame", kPieces + 100 * kFrame + 3000, 1000, 1 },
+        { "in a piece's frame", kPieces + 100 * kFrame + 3000, 1 << 20, 6 },
+        { "with a piece", kPieces, 4096, 6 },
+        { "in the next piece's lead-in", kPieces - 5 * kFrame - 700, 4096, 6 },
+        { "in the frame after a piece", kPieces + 500, 4096, 6 },
+        { "with the frame after a piece", kPieces + kFrame, 4096, 6 },
+    };
+
+    // One encoder's track of each length, its error against the ideal tone and its
+    // largest step, up to the track's abrupt end: there the tone stops, and encoders
+    // differ most.
+    struct Reference {
+        audiofixtures::DecodedSound sound;
+        double error = 0.0;
+        double step = 0.0;
+    };
+    std::map<int64_t, Reference> references;
     const auto tone = [](int64_t n) {
         return kToneLevel
             * std::sin(2.0 * std::numbers::pi * kToneHz * static_cast<double>(n) / kRate);
     };
-    double oneError = 0.0;
-    for (int64_t n = 0; n < steady; ++n) {
-        oneError = std::max(oneError, std::abs(one->samples[static_cast<size_t>(n * 2)] - tone(n)));
-    }
-    const double oneStep = largestStep(*one, 2048, steady);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "ends " << test.end << ", blocks of " << test.block);
+        const int64_t steady = test.samples - 2048;
+        if (!references.contains(test.samples)) {
+            auto one = writeTone(dir.file(QStringLiteral("one.mov")), aac, test.samples, 4096);
+            ASSERT_TRUE(one);
+            ASSERT_GE(one->frameCount(), test.samples);
+            Reference reference { std::move(*one) };
+            for (int64_t n = 0; n < steady; ++n) {
+                reference.error = std::max(reference.error,
+                    std::abs(reference.sound.samples[static_cast<size_t>(n * 2)] - tone(n)));
+            }
+            reference.step = largestStep(reference.sound, 2048, steady);
+            references.emplace(test.samples, std::move(reference));
+        }
+        const Reference& one = references.at(test.samples);
 
-    for (const int block : { 4096, 1000, 1 << 20 }) {
-        SCOPED_TRACE(testing::Message() << "blocks of " << block);
         audiofixtures::ThreadPerJob threads;
-        const auto pieces = writeTone(dir.file(QStringLiteral("pieces.mov")), aac, samples, block,
-            ParallelEncoding { threads.run(), block == 1000 ? 1 : 6 });
+        const auto pieces = writeTone(dir.file(QStringLiteral("pieces.mov")), aac, test.samples,
+            test.block, ParallelEncoding { threads.run(), test.jobsAtOnce });
         ASSERT_TRUE(pieces);
-        EXPECT_EQ(pieces->frameCount(), one->frameCount());
+        EXPECT_EQ(pieces->frameCount(), one.sound.frameCount());
         double difference = 0.0;
         for (size_t i = 0; i < static_cast<size_t>(steady * 2); ++i) {
-            difference = std::max(
-                difference, static_cast<double>(std::abs(pieces->samples[i] - one->samples[i])));
+            difference = std::max(difference,
+                static_cast<double>(std::abs(pieces->samples[i] - one.sound.samples[i])));
         }
-        EXPECT_LT(difference, oneError);
-        // Over the whole track, so that every join counts, those of the tail too.
-        EXPECT_LE(largestStep(*pieces, 2048, steady), oneStep * 1.05);
+        EXPECT_LT(difference, one.error);
+        // Over the whole track, so that every join counts.
+        EXPECT_LE(largestStep(*pieces, 2048, steady), one.step * 1.05);
         for (int64_t from = 2048; from + 2048 <= steady; from += 2048) {
             const double seconds = static_cast<double>(from) / kRate;
             const double amplitude
