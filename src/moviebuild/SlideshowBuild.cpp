@@ -94,6 +94,25 @@ public:
     std::future<media::FramePtr> future;
 };
 
+transitions::ConstYuv420Rows planesOf(const AVFrame& frame)
+{
+    return { { frame.data[0], frame.data[1], frame.data[2] },
+        { frame.linesize[0], frame.linesize[1], frame.linesize[2] } };
+}
+
+// The whole frame is written, padding included, as the converter fills it.
+transitions::Yuv420Rows planesToWrite(AVFrame& frame)
+{
+    return { { frame.data[0], frame.data[1], frame.data[2] },
+        { frame.linesize[0], frame.linesize[1], frame.linesize[2] }, frame.width, frame.height };
+}
+
+// Another reference to the same pixels, for the writer, while the build keeps reading them.
+media::FramePtr sharedFrame(const media::FramePtr& frame)
+{
+    return frame ? media::FramePtr(av_frame_clone(frame.get())) : nullptr;
+}
+
 } // namespace
 
 // The state of one run of the build: the time position, the frame counter and the
@@ -136,7 +155,9 @@ private:
     void startSounds();
 
     [[nodiscard]] std::vector<SlideshowBuildFrames::Row> plannedRows() const;
-    [[nodiscard]] Outcome buildTransition(int row, const QRLSlide& slide, const QImage& frame);
+    [[nodiscard]] Outcome buildTransition(
+        int row, const QRLSlide& slide, const QImage& frame, const AVFrame* converted);
+    [[nodiscard]] media::FramePtr convertedFrame(int row, const QImage& frame);
     [[nodiscard]] bool appendPicture(const QImage& picture);
     [[nodiscard]] bool appendPicture(media::FramePtr converted);
     [[nodiscard]] bool appended(bool added);
@@ -157,6 +178,13 @@ private:
     // The buffers of the frames and of the transition pictures, shared with the threads
     // that render frames.
     std::shared_ptr<SlideshowBuildPictures> pictures_;
+    // Whether transitions are composed straight in the encoder's 4:2:0 frames: a slide's
+    // frame is then converted once and serves its own sample and both transitions beside
+    // it, and no transition picture is converted.
+    bool composesYuv420_ = false;
+    // The converted frame of a transition's incoming slide, kept for that slide's sample.
+    int upcomingRow_ = -1;
+    media::FramePtr upcomingFrame_;
     // One thread composes the next transition picture while the build encodes the one
     // before; it lives as long as the build, so no thread is started per picture.
     WorkerPool composer_ { 1 };
@@ -257,6 +285,16 @@ bool SlideshowBuild::Run::appendPicture(media::FramePtr converted)
     return appended(writer_.addConvertedPicture(std::move(converted)));
 }
 
+media::FramePtr SlideshowBuild::Run::convertedFrame(int row, const QImage& frame)
+{
+    if (row == upcomingRow_ && upcomingFrame_) {
+        upcomingRow_ = -1;
+        return std::move(upcomingFrame_);
+    }
+    const std::shared_ptr<media::PictureConverter> converter = writer_.pictureConverter();
+    return converter ? converter->convert(frame) : nullptr;
+}
+
 bool SlideshowBuild::Run::appended(bool added)
 {
     if (!added) {
@@ -298,6 +336,8 @@ bool SlideshowBuild::Run::buildRows()
     };
     frames_
         = std::make_unique<SlideshowBuildFrames>(plannedRows(), width_, height_, threads, render);
+    const std::shared_ptr<media::PictureConverter> converter = writer_.pictureConverter();
+    composesYuv420_ = converter && converter->makesYuv420(width_, height_);
 
     for (int i = 0; i <= last; ++i) {
         frames_->dropBefore(i);
@@ -320,7 +360,13 @@ bool SlideshowBuild::Run::buildRows()
             build_.errors_ << QStringLiteral("Failed to include slide: ") + slide->sName;
             continue;
         }
-        if (!appendPicture(*frame)) {
+        media::FramePtr converted;
+        if (composesYuv420_) {
+            converted = convertedFrame(i, *frame);
+            if (!appendPicture(sharedFrame(converted))) {
+                return false;
+            }
+        } else if (!appendPicture(*frame)) {
             return false;
         }
         const double frameSeconds = writer_.frameDuration();
@@ -343,16 +389,18 @@ bool SlideshowBuild::Run::buildRows()
             sounds_.noMoreSlideSounds();
         }
 
-        if (rendersTransition(*slide) && buildTransition(i, *slide, *frame) == Outcome::Stop) {
+        if (rendersTransition(*slide)
+            && buildTransition(i, *slide, *frame, converted.get()) == Outcome::Stop) {
             return false;
         }
     }
     frames_.reset();
+    upcomingFrame_.reset();
     return true;
 }
 
 SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
-    int row, const QRLSlide& slide, const QImage& frame)
+    int row, const QRLSlide& slide, const QImage& frame, const AVFrame* converted)
 {
     const int last = static_cast<int>(project_.rows().size()) - 1;
     QImage next;
@@ -391,7 +439,23 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
     // converted frame exists.
     const transitions::TransitionSequence& pictures = *sequence;
     const std::shared_ptr<media::PictureConverter> converter = writer_.pictureConverter();
-    const auto compose = [this, &pictures, &converter](int k) {
+    const AVFrame* incoming = nullptr;
+    if (composesYuv420_ && converter && converted != nullptr) {
+        upcomingFrame_ = converter->convert(next);
+        upcomingRow_ = row + 1;
+        incoming = upcomingFrame_.get();
+    }
+    const auto compose = [this, &pictures, &converter, converted, incoming](int k) {
+        if (incoming != nullptr) {
+            return composer_.submit([&pictures, converter, k, converted, incoming] {
+                media::FramePtr out = converter->emptyFrame();
+                if (out) {
+                    pictures.compose420(
+                        k, planesOf(*converted), planesOf(*incoming), planesToWrite(*out));
+                }
+                return out;
+            });
+        }
         return composer_.submit([&pictures, converter, k,
                                     into = pictures_->take(QImage::Format_ARGB32)]() mutable {
             return converter ? converter->convert(pictures.picture(k, std::move(into))) : nullptr;

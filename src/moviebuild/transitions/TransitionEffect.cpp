@@ -52,6 +52,18 @@ void TransitionEffect::compose(
     }
 }
 
+void TransitionEffect::compose420(ConstYuv420Rows from, ConstYuv420Rows to, Yuv420Rows out,
+    double progress, RowPool* pool, VectorCode vectors) const
+{
+    if (map_) {
+        blendWithMap420(from, to, out, *map_, progress, pool, vectors);
+    } else if (code_ == kCrossFadeCode) {
+        crossFade420(from, to, out, size_.width(), size_.height(), progress, pool, vectors);
+    } else {
+        copyPicture420(progress >= 1.0 ? to : from, out, size_.width(), size_.height(), pool);
+    }
+}
+
 QImage TransitionEffect::picture(
     const QImage& from, const QImage& to, double progress, RowPool* pool, QImage into) const
 {

@@ -2,6 +2,7 @@
 
 #include "moviebuild/transitions/PixelBlend.h"
 #include "moviebuild/transitions/TransitionMap.h"
+#include "moviebuild/transitions/Yuv420Blend.h"
 
 #include <QImage>
 #include <QSize>
@@ -31,6 +32,11 @@ public:
     // The picture at progress 0..1 into out; all three are size() pixels of 32 bits.
     void compose(ConstPixelRows from, ConstPixelRows to, PixelRows out, double progress,
         RowPool* pool = nullptr) const;
+
+    // The same in 8-bit 4:2:0, for pictures of size() luma samples; out's padding is filled
+    // as Yuv420Rows says.
+    void compose420(ConstYuv420Rows from, ConstYuv420Rows to, Yuv420Rows out, double progress,
+        RowPool* pool = nullptr, VectorCode vectors = VectorCode::Fastest) const;
 
     // The same for pictures: both must be size(); a null image otherwise. The result has
     // the outgoing picture's format when that is a 32-bit RGB format, else ARGB32. It is

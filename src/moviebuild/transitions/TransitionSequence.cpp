@@ -50,4 +50,10 @@ QImage TransitionSequence::picture(int frameIndex, QImage into) const
     return effect_.picture(first_, second_, progressAt(frameIndex), pool_.get(), std::move(into));
 }
 
+void TransitionSequence::compose420(
+    int frameIndex, ConstYuv420Rows first, ConstYuv420Rows second, Yuv420Rows out) const
+{
+    effect_.compose420(first, second, out, progressAt(frameIndex), pool_.get());
+}
+
 } // namespace transitions

@@ -31,6 +31,9 @@ public:
     // The picture for a frame index (clamped to 0..frameCount), composed into `into`
     // when that is of the pictures' size and format.
     [[nodiscard]] QImage picture(int frameIndex, QImage into = {}) const;
+    // The same picture composed in 8-bit 4:2:0 from the two pictures in that form.
+    void compose420(
+        int frameIndex, ConstYuv420Rows first, ConstYuv420Rows second, Yuv420Rows out) const;
 
 private:
     TransitionSequence(TransitionEffect effect, QImage first, QImage second, int frameCount,

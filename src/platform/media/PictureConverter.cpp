@@ -158,6 +158,36 @@ bool PictureConverter::fits(const AVFrame& frame) const
         && frame.height == codedHeight_;
 }
 
+bool PictureConverter::makesYuv420(int widthPixels, int heightPixels) const
+{
+    return (pixelFormat_ == AV_PIX_FMT_YUV420P || pixelFormat_ == AV_PIX_FMT_YUVJ420P)
+        && widthPixels == widthPixels_ && heightPixels == heightPixels_;
+}
+
+FramePtr PictureConverter::emptyFrame() const
+{
+    FramePtr frame = blankFrame();
+    if (!frame) {
+        return nullptr;
+    }
+    if (buffers_) {
+        frame->buf[0] = av_buffer_pool_get(buffers_.get());
+        if (frame->buf[0] == nullptr) {
+            return nullptr;
+        }
+        for (int plane = 0; plane < planeCount_; ++plane) {
+            frame->data[plane] = frame->buf[0]->data + planeOffsets_[plane];
+            frame->linesize[plane] = lineSizes_[plane];
+        }
+    } else if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        return nullptr;
+    }
+    if (frameQuality_ > 0) {
+        frame->quality = frameQuality_;
+    }
+    return frame;
+}
+
 bool PictureConverter::convertsDirectly(const QImage& source) const
 {
     return (pixelFormat_ == AV_PIX_FMT_YUV420P || pixelFormat_ == AV_PIX_FMT_YUVJ420P)
@@ -245,20 +275,8 @@ FramePtr PictureConverter::convert(const QImage& picture)
         return nullptr;
     }
 
-    FramePtr frame = blankFrame();
+    FramePtr frame = emptyFrame();
     if (!frame) {
-        return nullptr;
-    }
-    if (buffers_) {
-        frame->buf[0] = av_buffer_pool_get(buffers_.get());
-        if (frame->buf[0] == nullptr) {
-            return nullptr;
-        }
-        for (int plane = 0; plane < planeCount_; ++plane) {
-            frame->data[plane] = frame->buf[0]->data + planeOffsets_[plane];
-            frame->linesize[plane] = lineSizes_[plane];
-        }
-    } else if (av_frame_get_buffer(frame.get(), 0) < 0) {
         return nullptr;
     }
     if (direct) {
@@ -271,9 +289,6 @@ FramePtr PictureConverter::convert(const QImage& picture)
     }
     if (frame->width != widthPixels_ || frame->height != heightPixels_) {
         fillPadding(frame.get(), widthPixels_, heightPixels_);
-    }
-    if (frameQuality_ > 0) {
-        frame->quality = frameQuality_;
     }
     return frame;
 }

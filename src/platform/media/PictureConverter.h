@@ -33,6 +33,15 @@ public:
     // Whether the frame has the pixel format and coded size of the frames made here.
     [[nodiscard]] bool fits(const AVFrame& frame) const;
 
+    // Whether the frames made here are 8-bit 4:2:0 showing widthPixels x heightPixels, so
+    // that pictures can be composed straight in them.
+    [[nodiscard]] bool makesYuv420(int widthPixels, int heightPixels) const;
+
+    // A frame like those convert() makes, from the same buffers, for a picture made
+    // straight in the encoder's format: every byte of it, padding included, is left to
+    // the caller. Null when memory ran out.
+    [[nodiscard]] FramePtr emptyFrame() const;
+
 private:
     [[nodiscard]] FramePtr blankFrame() const;
     [[nodiscard]] bool convertsDirectly(const QImage& source) const;
