@@ -11,6 +11,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace FrameRenderer {
@@ -48,15 +51,36 @@ QSize fittedSize(QSize size, QSize frame)
         static_cast<int>(frameH) };
 }
 
+// The size a picture of `size` turned by a slanted angle is decoded at: the largest whose
+// turned bounding box fits the frame, so a large photo costs no more than the frame shows
+// and its box needs no second scaling; an invalid size (decode it whole) when it fits as it is.
+QSize slantedDecodeSize(QSize size, double angleDegrees, QSize frame)
+{
+    const double radians = angleDegrees * std::numbers::pi / 180.0;
+    const double cosine = std::abs(std::cos(radians));
+    const double sine = std::abs(std::sin(radians));
+    const double boxWidth = size.width() * cosine + size.height() * sine;
+    const double boxHeight = size.width() * sine + size.height() * cosine;
+    const double scale = std::min(frame.width() / boxWidth, frame.height() / boxHeight);
+    if (!(scale < 1.0)) {
+        return {};
+    }
+    const auto side
+        = [scale](int length) { return std::max(1, static_cast<int>(std::floor(length * scale))); };
+    return { side(size.width()), side(size.height()) };
+}
+
 // The slide's picture, upright, decoded with no more pixels than the fitted frame shows;
 // scratch lends its pixels to the decode.
 std::optional<QImage> readSlidePicture(
     const QRLSlide& slide, double angleDegrees, QSize frame, QImage& scratch)
 {
     const DecodeSizeChooser chooseSize = [&](QSize shownSize) -> QSize {
-        if (!isRightAngle(angleDegrees) || shownSize.isEmpty()) {
-            // A slanted picture's bounding box is worked out after turning; decode it whole.
+        if (shownSize.isEmpty()) {
             return {};
+        }
+        if (!isRightAngle(angleDegrees)) {
+            return slantedDecodeSize(shownSize, angleDegrees, frame);
         }
         const bool sideways = turnsSideways(angleDegrees);
         const QSize turned = sideways ? shownSize.transposed() : shownSize;

@@ -1,14 +1,18 @@
 #include "moviebuild/FrameRenderer.h"
 
+#include "foundation/PictureFitting.h"
 #include "model/QRLSlide.h"
 #include "platform/picture/OrientedJpeg.h"
 #include "platform/picture/PictureFile.h"
+#include "platform/picture/PictureRotation.h"
 #include "support/TempDir.h"
 
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -274,6 +278,66 @@ TEST_F(FrameRendererTest, APhotoDecodedInTheFrameIsPaintedOverCleanly)
     EXPECT_EQ(frame->copy(0, 11, 120, 67), *fitted);
     EXPECT_EQ(boundsOf(frame->copy(0, 0, 120, 11), kBackground), QRect(0, 0, 120, 11));
     EXPECT_EQ(boundsOf(frame->copy(0, 78, 120, 12), kBackground), QRect(0, 0, 120, 12));
+}
+
+// A slanted photo is decoded only as large as its turned bounding box can be shown, not
+// whole; the frame shows it as turning and fitting the whole photo does, within resampling.
+TEST_F(FrameRendererTest, ASlantedPhotoFillsTheFrameAsWhenDecodedWhole)
+{
+    QImage photo(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            photo.setPixel(x, y, qRgb(x * 255 / 800, y * 255 / 600, x < 400 ? 40 : 220));
+        }
+    }
+    const QString upright = save(photo, QStringLiteral("upright.jpg"));
+    // Stored on its side, shown upright: the decode size is asked for in the shown orientation.
+    const QString camera = dir.file(QStringLiteral("camera.jpg"));
+    ASSERT_TRUE(writeOrientedJpeg(camera, photo.transformed(QTransform().rotate(-90)), 6, 95));
+
+    const struct {
+        const char* what;
+        QString path;
+        double angle;
+        QSize frame;
+    } cases[] = {
+        { "tilted left", upright, 15, QSize(192, 108) },
+        { "tilted right, past a half turn", upright, 200, QSize(192, 108) },
+        { "stored on its side", camera, 15, QSize(192, 108) },
+        { "a tall frame", upright, 30, QSize(90, 160) },
+    };
+    for (const auto& c : cases) {
+        QRLSlide slide = slideFor(c.path);
+        slide.RotateAngle = c.angle;
+        const auto frame = FrameRenderer::PrepareFrame(slide, c.frame.width(), c.frame.height());
+        ASSERT_TRUE(frame.has_value()) << c.what;
+
+        const std::optional<QImage> whole = readPictureFile(c.path);
+        ASSERT_TRUE(whole.has_value()) << c.what;
+        const QImage fitted
+            = GlobalMethods::ScalePictureWithMask(rotatePicture(*whole, c.angle, Qt::white),
+                c.frame.width(), c.frame.height(), 32, false, false, false, false);
+        QImage expected(c.frame, QImage::Format_ARGB32);
+        expected.fill(kBackground);
+        QPainter(&expected).drawImage(QPoint((c.frame.width() - fitted.width()) / 2,
+                                          (c.frame.height() - fitted.height()) / 2),
+            fitted);
+
+        const QRect placed = boundsOf(*frame, kBackground);
+        const QRect placedWhole = boundsOf(expected, kBackground);
+        EXPECT_LE(std::abs(placed.width() - placedWhole.width()), 2) << c.what;
+        EXPECT_LE(std::abs(placed.height() - placedWhole.height()), 2) << c.what;
+        std::int64_t difference = 0;
+        for (int y = 0; y < c.frame.height(); ++y) {
+            for (int x = 0; x < c.frame.width(); ++x) {
+                const QRgb a = frame->pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                    + std::abs(qBlue(a) - qBlue(b));
+            }
+        }
+        EXPECT_LT(difference / (3 * c.frame.width() * c.frame.height()), 4) << c.what;
+    }
 }
 
 TEST_F(FrameRendererTest, GivesNoFrameWithoutAPicture)

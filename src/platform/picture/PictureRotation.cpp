@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
+#include <utility>
 
 double normalizedAngleDegrees(double angleDegrees)
 {
@@ -51,7 +52,8 @@ QImage rotateByAnyAngle(const QImage& source, double angleDegrees, const QColor&
     painter.rotate(-angleDegrees);
     painter.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0), source);
     painter.end();
-    return result.convertToFormat(QImage::Format_ARGB32);
+    // In place: the turned picture is as large as the frame it is shown in.
+    return std::move(result).convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
