@@ -23,7 +23,10 @@ SoundTrackBuilder::SoundTrackBuilder(QString mySoundType, QString mySoundVend,
     : converter_(
         std::move(mySoundType), std::move(mySoundVend), std::move(mySoundBinSettings), services)
     , cancel_(std::move(cancelled))
-{ }
+{
+    // The sounds are converted before the track needs its encoders: they share them.
+    converter_.encodeOn(mixer_.parallelEncoding());
+}
 
 SoundTrackBuilder::~SoundTrackBuilder() = default;
 

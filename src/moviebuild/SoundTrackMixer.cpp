@@ -110,6 +110,15 @@ int SoundTrackMixer::finish(QString& trackPath, const std::function<bool()>& can
     return result_;
 }
 
+media::ParallelEncoding SoundTrackMixer::parallelEncoding()
+{
+    media::ParallelEncoding parallel;
+    parallel.run
+        = [this](std::function<void()> piece) { (void)encoders_.submit(std::move(piece)); };
+    parallel.jobsAtOnce = kPiecesPerThread * encoders_.threadCount();
+    return parallel;
+}
+
 void SoundTrackMixer::waitUntilIdle()
 {
     std::unique_lock lock(mutex_);
@@ -167,12 +176,8 @@ void SoundTrackMixer::apply(Job& job)
                 failure_ = AVERROR(EIO);
                 return;
             }
-            media::ParallelEncoding parallel;
-            parallel.run
-                = [this](std::function<void()> piece) { (void)encoders_.submit(std::move(piece)); };
-            parallel.jobsAtOnce = kPiecesPerThread * encoders_.threadCount();
             writer_ = media::SoundTrackWriter::create(
-                file->fileName(), job.encoding, 2, failure_, parallel);
+                file->fileName(), job.encoding, 2, failure_, parallelEncoding());
             file_ = std::move(file);
             if (!writer_) {
                 return;

@@ -3,6 +3,7 @@
 #include "moviebuild/SoundTrackLayout.h"
 #include "moviebuild/WorkerPool.h"
 #include "platform/media/AudioEncoding.h"
+#include "platform/media/AudioPieceEncoder.h"
 
 #include <QString>
 
@@ -47,6 +48,10 @@ public:
     // Nothing is going to be laid or cut on the layer before this time any more; with
     // infinity, nothing at all.
     void settle(Layer layer, double seconds);
+
+    // The mixer's encoding threads, for other encoders of the build's sound to share;
+    // valid as long as the mixer.
+    [[nodiscard]] media::ParallelEncoding parallelEncoding();
 
     // Waits until every call made so far is taken and the track is mixed as far as
     // what is settled lets it; for tests that need the mixing to be as far on as it

@@ -20,6 +20,7 @@ SoundTrackConversion SoundTrackConverter::convert(const QFileInfo& file, double 
     media::AudioExportLimits limits;
     limits.maxSeconds = SoundTrack::convertedSeconds(neededSeconds);
     limits.cancelled = cancelled;
+    limits.parallel = parallel_;
 
     SoundTrackConversion conversion;
     QFileInfo tempFile;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "moviebuild/Engine.h"
+#include "platform/media/AudioPieceEncoder.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace media {
 class AudioClip;
@@ -48,9 +50,13 @@ public:
 
     [[nodiscard]] const QByteArray& mySoundBinSettings() const { return settings_; }
 
+    // Threads on which the conversions may encode pieces of a sound at once.
+    void encodeOn(media::ParallelEncoding parallel) { parallel_ = std::move(parallel); }
+
 private:
     QString soundType_;
     QString soundVend_;
     QByteArray settings_;
     Engine::SoundConversionServices services_;
+    media::ParallelEncoding parallel_;
 };

@@ -105,7 +105,8 @@ AudioExportResult AudioExporter::exportTrack(AudioInputFile& source, int streamI
     }
     int status = 0;
     const QByteArray muxer = muxerName_.toLatin1();
-    auto sink = AudioEncoderSink::open(destinationPath, muxer.constData(), *encoding, status);
+    auto sink = AudioEncoderSink::open(
+        destinationPath, muxer.constData(), *encoding, status, limits.parallel);
     if (!sink) {
         result.lastError = status;
         return result;

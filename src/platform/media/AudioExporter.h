@@ -2,6 +2,7 @@
 
 #include "platform/media/AudioEncoding.h"
 #include "platform/media/AudioExportSettings.h"
+#include "platform/media/AudioPieceEncoder.h"
 #include "platform/media/AudioStreamFormat.h"
 
 #include <QString>
@@ -43,6 +44,9 @@ struct AudioExportLimits {
     // Asked between blocks of samples (a fraction of a second of work apart); true
     // stops the export with AVERROR_EXIT.
     std::function<bool()> cancelled;
+    // Threads on which a slow encoder may encode pieces of the sound at once; without
+    // them, one encoder takes it all.
+    ParallelEncoding parallel;
 };
 
 struct AudioExportResult {
