@@ -39,11 +39,13 @@ constexpr double kMinimumFramesPerSecond = 0.01;
 // Idle picture buffers kept for the next pictures: enough for the frames let go at the
 // end of a slide to serve the next ones.
 constexpr int kIdlePictures = 4;
-// Runs of pictures encoded at once, the pictures that may wait for them, and those that
-// may wait to be made by them (a run's worth each).
-constexpr int kEncodingRuns = 2;
-constexpr int kEncodingPicturesWaiting = 6;
-constexpr int kEncodingPicturesMadeLater = kEncodingRuns * 12;
+// Runs of pictures encoded at once; the pictures made already that may wait for them
+// (a slide's own picture: transition pictures are made by the runs); and the pictures
+// that may wait to be made by them: enough to keep each run busy while the build
+// prepares the next transition, few enough that few transitions are held at a time.
+constexpr int kEncodingRuns = 3;
+constexpr int kEncodingPicturesWaiting = 2;
+constexpr int kEncodingPicturesMadeLater = 3 * kEncodingRuns;
 // Beyond this many planned pictures the background is not started early: planning
 // would itself take noticeable time.
 constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
@@ -113,6 +115,19 @@ media::FramePtr sharedFrame(const media::FramePtr& frame)
     return frame ? media::FramePtr(av_frame_clone(frame.get())) : nullptr;
 }
 
+// The same, for pictures made later on other threads; null when memory ran out.
+std::shared_ptr<const AVFrame> sharedPicture(const AVFrame* frame)
+{
+    AVFrame* reference = av_frame_clone(frame);
+    if (reference == nullptr) {
+        return nullptr;
+    }
+    return { reference, [](const AVFrame* held) {
+                AVFrame* freed = const_cast<AVFrame*>(held);
+                av_frame_free(&freed);
+            } };
+}
+
 } // namespace
 
 // The state of one run of the build: the time position, the frame counter and the
@@ -141,7 +156,13 @@ public:
                 pool->run(rowCount, work);
             });
     }
-    ~Run() { writer_.setRowRunner({}); }
+    ~Run()
+    {
+        // Pictures made later may still be made on the threads that encode them: the
+        // track goes first, and they keep its converter.
+        writer_.close();
+        writer_.setRowRunner({});
+    }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -158,6 +179,11 @@ private:
     [[nodiscard]] Outcome buildTransition(
         int row, const QRLSlide& slide, const QImage& frame, const AVFrame* converted);
     [[nodiscard]] media::FramePtr convertedFrame(int row, const QImage& frame);
+    [[nodiscard]] Outcome appendPicturesMadeLater(const transitions::TransitionSequence& sequence,
+        const AVFrame* outgoing, const AVFrame* incoming);
+    [[nodiscard]] Outcome appendPicturesComposedAhead(
+        const transitions::TransitionSequence& pictures, const AVFrame* outgoing,
+        const AVFrame* incoming);
     [[nodiscard]] bool appendPicture(const QImage& picture);
     [[nodiscard]] bool appendPicture(media::FramePtr converted);
     [[nodiscard]] bool appended(bool added);
@@ -434,10 +460,6 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
     writer_.setFrameDuration(1.0 / framesPerSecond_);
     const double trackStartSeconds = writer_.durationSeconds();
 
-    // The next picture is composed and converted for the encoder while the current one
-    // is encoded, so this thread only encodes, and each picture is let go as soon as its
-    // converted frame exists.
-    const transitions::TransitionSequence& pictures = *sequence;
     const std::shared_ptr<media::PictureConverter> converter = writer_.pictureConverter();
     const AVFrame* incoming = nullptr;
     if (composesYuv420_ && converter && converted != nullptr) {
@@ -445,6 +467,85 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
         upcomingRow_ = row + 1;
         incoming = upcomingFrame_.get();
     }
+    const Outcome outcome = writer_.encodesInRuns()
+        ? appendPicturesMadeLater(*sequence, converted, incoming)
+        : appendPicturesComposedAhead(*sequence, converted, incoming);
+    if (outcome == Outcome::Stop) {
+        return Outcome::Stop;
+    }
+    // The pictures last (n + 1) frame periods, so the slides after them start that
+    // much later, and so do their sounds.
+    timePositionSeconds_ += writer_.durationSeconds() - trackStartSeconds;
+    sounds_.movieReaches(timePositionSeconds_);
+    return Outcome::Continue;
+}
+
+SlideshowBuild::Run::Outcome SlideshowBuild::Run::appendPicturesMadeLater(
+    const transitions::TransitionSequence& sequence, const AVFrame* outgoing,
+    const AVFrame* incoming)
+{
+    // Each picture is made by the job that encodes it, when it comes to it: runs encoded
+    // at once compose at once too, and no picture waits in memory for its encoder. What
+    // the pictures share stays until the last of them is made.
+    const std::shared_ptr<media::PictureConverter> converter = writer_.pictureConverter();
+    if (!converter) {
+        failToSave(AVERROR(EINVAL));
+        return Outcome::Stop;
+    }
+    media::PictureTrackWriter::PictureMaker make;
+    std::shared_ptr<const AVFrame> from;
+    std::shared_ptr<const AVFrame> to;
+    std::shared_ptr<const transitions::TransitionSequence> pictures;
+    if (incoming != nullptr && outgoing != nullptr) {
+        // Straight in 4:2:0 from the slides' converted frames: neither slide's picture
+        // is kept.
+        from = sharedPicture(outgoing);
+        to = sharedPicture(incoming);
+        if (!from || !to) {
+            failToSave(AVERROR(ENOMEM));
+            return Outcome::Stop;
+        }
+    } else {
+        pictures = std::make_shared<const transitions::TransitionSequence>(sequence);
+    }
+    const transitions::TransitionEffect& effect = sequence.effect();
+    for (std::int32_t k = 0; k <= sequence.frameCount(); ++k) {
+        if (pictures) {
+            make = [pictures, converter, buffers = pictures_, k] {
+                return converter->convert(
+                    pictures->pictureHere(k, buffers->take(QImage::Format_ARGB32)));
+            };
+        } else {
+            make = [effect, from, to, converter, progress = sequence.progressAt(k)] {
+                media::FramePtr out = converter->emptyFrame();
+                if (out) {
+                    effect.compose420(
+                        planesOf(*from), planesOf(*to), planesToWrite(*out), progress);
+                }
+                return out;
+            };
+        }
+        if (!appended(writer_.addDeferredPicture(std::move(make)))) {
+            return Outcome::Stop;
+        }
+        observer_.buildMiniStatus(
+            QStringLiteral("Total frames compiled: ") + QString::number(build_.framesCompiled_));
+        if (observer_.buildCancelled()) {
+            return Outcome::Stop;
+        }
+    }
+    return Outcome::Continue;
+}
+
+SlideshowBuild::Run::Outcome SlideshowBuild::Run::appendPicturesComposedAhead(
+    const transitions::TransitionSequence& pictures, const AVFrame* converted,
+    const AVFrame* incoming)
+{
+    const std::int32_t n = pictures.frameCount();
+    const std::shared_ptr<media::PictureConverter> converter = writer_.pictureConverter();
+    // The next picture is composed and converted for the encoder while the current one
+    // is encoded, so this thread only encodes, and each picture is let go as soon as its
+    // converted frame exists.
     const auto compose = [this, &pictures, &converter, converted, incoming](int k) {
         if (incoming != nullptr) {
             return composer_.submit([&pictures, converter, k, converted, incoming] {
@@ -477,10 +578,6 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
             return Outcome::Stop;
         }
     }
-    // The pictures last (n + 1) frame periods, so the slides after them start that
-    // much later, and so do their sounds.
-    timePositionSeconds_ += writer_.durationSeconds() - trackStartSeconds;
-    sounds_.movieReaches(timePositionSeconds_);
     return Outcome::Continue;
 }
 
@@ -568,10 +665,10 @@ bool SlideshowBuild::createTrack()
     writer_->setCompressionCodec(project_.myCodec);
     writer_->setQuality(project_.myQuality);
     writer_->setDepth(project_.myDepth);
-    // Runs of pictures between key frames are encoded at once, one thread each. The
-    // pictures come in order, so a run keeps encoding beside the next one only while
-    // its own pictures wait for it; half a run's worth of waiting frames gives most of
-    // the gain, and every waiting frame is a movie-sized picture held in memory.
+    // Runs of pictures between key frames are encoded at once, one thread each. Each
+    // run makes its transition pictures itself when it comes to them, so the runs
+    // keep encoding side by side without pictures waiting for them in memory; each run
+    // more still costs an encoder.
     auto encoding = std::make_shared<WorkerPool>(kEncodingRuns);
     writer_->setJobRunner(
         [encoding](std::function<void()> job) { (void)encoding->submit(std::move(job)); },

@@ -56,4 +56,9 @@ void TransitionSequence::compose420(
     effect_.compose420(first, second, out, progressAt(frameIndex), pool_.get());
 }
 
+QImage TransitionSequence::pictureHere(int frameIndex, QImage into) const
+{
+    return effect_.picture(first_, second_, progressAt(frameIndex), nullptr, std::move(into));
+}
+
 } // namespace transitions

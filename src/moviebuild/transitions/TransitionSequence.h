@@ -26,6 +26,8 @@ public:
 
     // The effect shown: -1, 0 or a wipe code, never a random code.
     [[nodiscard]] int effectCode() const { return effect_.code(); }
+    // The effect itself; a copy shares its map.
+    [[nodiscard]] const TransitionEffect& effect() const { return effect_; }
     [[nodiscard]] int frameCount() const { return frameCount_; }
     [[nodiscard]] double progressAt(int frameIndex) const;
     // The picture for a frame index (clamped to 0..frameCount), composed into `into`
@@ -34,6 +36,9 @@ public:
     // The same picture composed in 8-bit 4:2:0 from the two pictures in that form.
     void compose420(
         int frameIndex, ConstYuv420Rows first, ConstYuv420Rows second, Yuv420Rows out) const;
+    // The same, composed on the calling thread alone: for callers that compose several
+    // pictures at once, each on its own thread.
+    [[nodiscard]] QImage pictureHere(int frameIndex, QImage into = {}) const;
 
 private:
     TransitionSequence(TransitionEffect effect, QImage first, QImage second, int frameCount,
