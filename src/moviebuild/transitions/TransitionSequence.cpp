@@ -53,7 +53,7 @@ QImage TransitionSequence::picture(int frameIndex, QImage into) const
 void TransitionSequence::compose420(
     int frameIndex, ConstYuv420Rows first, ConstYuv420Rows second, Yuv420Rows out) const
 {
-    effect_.compose420(first, second, out, progressAt(frameIndex), pool_.get());
+    effect_.compose420(first, second, out, progressAt(frameIndex));
 }
 
 QImage TransitionSequence::pictureHere(int frameIndex, QImage into) const

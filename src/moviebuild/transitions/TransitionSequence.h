@@ -33,7 +33,10 @@ public:
     // The picture for a frame index (clamped to 0..frameCount), composed into `into`
     // when that is of the pictures' size and format.
     [[nodiscard]] QImage picture(int frameIndex, QImage into = {}) const;
-    // The same picture composed in 8-bit 4:2:0 from the two pictures in that form.
+    // The same picture composed in 8-bit 4:2:0 from the two pictures in that form, on the
+    // calling thread alone: such a picture moves so few bytes that waking the pool's
+    // threads for it costs about as much as they save, and the build composes the next
+    // picture on a thread of its own while the encoders work.
     void compose420(
         int frameIndex, ConstYuv420Rows first, ConstYuv420Rows second, Yuv420Rows out) const;
     // The same, composed on the calling thread alone: for callers that compose several
