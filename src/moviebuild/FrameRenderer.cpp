@@ -200,16 +200,27 @@ std::optional<QImage> PrepareFrame(
         return std::nullopt;
     }
     // An upright picture is only relabelled, not copied.
-    QImage picture = angle == 0.0 ? std::move(*upright).convertToFormat(QImage::Format_ARGB32)
-                                  : rotatePicture(*upright, angle, Qt::white);
+    QImage picture = std::move(*upright).convertToFormat(QImage::Format_ARGB32);
     upright.reset();
     if (picture.isNull()) {
         return std::nullopt;
     }
+    // An opaque picture turned by right angles that fits is copied turned straight into the
+    // frame: a turned copy beside the picture would double what a frame thread holds.
+    const int quarterTurns = isRightAngle(angle) ? static_cast<int>(angle) / 90 : 0;
+    const QSize turnedSize = quarterTurns % 2 == 0 ? picture.size() : picture.size().transposed();
+    const bool turnsIntoFrame = quarterTurns != 0 && turnedSize.width() <= width
+        && turnedSize.height() <= height && isOpaque(picture);
+    if (angle != 0.0 && !turnsIntoFrame) {
+        picture = rotatePicture(picture, angle, Qt::white);
+        if (picture.isNull()) {
+            return std::nullopt;
+        }
+    }
     // An opaque picture that already fits comes out of the fitting unchanged, so the
     // copies the fitting makes are skipped.
     const bool fits = picture.width() <= width && picture.height() <= height;
-    if (picture.size() != frameSize && !(fits && isOpaque(picture))) {
+    if (!turnsIntoFrame && picture.size() != frameSize && !(fits && isOpaque(picture))) {
         picture = GlobalMethods::ScalePictureWithMask(
             picture, width, height, 32, false, false, false, false);
         if (picture.isNull()) {
@@ -218,11 +229,17 @@ std::optional<QImage> PrepareFrame(
     }
 
     frame.fill(opaque(slide.BackColor));
+    // Both sides fit the frame here; a leftover odd pixel goes to the right or bottom.
+    const QSize shownSize = turnsIntoFrame ? turnedSize : picture.size();
+    const QPoint topLeft((width - shownSize.width()) / 2, (height - shownSize.height()) / 2);
+    if (turnsIntoFrame && !copyTurnedPicture(picture, quarterTurns, frame, topLeft)) {
+        return std::nullopt;
+    }
     {
         QPainter painter(&frame);
-        // Both sides fit the frame here; a leftover odd pixel goes to the right or bottom.
-        const QPoint topLeft((width - picture.width()) / 2, (height - picture.height()) / 2);
-        painter.drawImage(topLeft, picture);
+        if (!turnsIntoFrame) {
+            painter.drawImage(topLeft, picture);
+        }
         if (slide.TitleShow) {
             drawTitle(painter, frame, slide);
         }

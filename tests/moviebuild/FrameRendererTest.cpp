@@ -160,6 +160,30 @@ TEST_F(FrameRendererTest, RotationTurnsCounterClockwise)
     }
 }
 
+// A turned opaque picture is copied turned straight into the frame: pixel for pixel what
+// turning it and then placing it gives.
+TEST_F(FrameRendererTest, TurnsAnOpaquePictureStraightIntoTheFrame)
+{
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgb(x * 4, y * 6, (x * 7 + y * 13) % 256));
+        }
+    }
+    QRLSlide slide = slideFor(save(picture));
+    for (const int angle : { 90, 180, 270 }) {
+        slide.RotateAngle = angle;
+        const auto frame = FrameRenderer::PrepareFrame(slide, 101, 75);
+        ASSERT_TRUE(frame.has_value()) << angle;
+        const QImage turned = rotatePicture(picture, angle, Qt::white);
+        QImage expected(101, 75, QImage::Format_ARGB32);
+        expected.fill(kBackground);
+        QPainter(&expected).drawImage(
+            QPoint((101 - turned.width()) / 2, (75 - turned.height()) / 2), turned);
+        EXPECT_EQ(*frame, expected) << angle;
+    }
+}
+
 TEST_F(FrameRendererTest, ShowsThePictureUprightBeforeTheSlideTurnsIt)
 {
     // 800 x 400 with a blue top-left quarter, stored to be shown turned a quarter clockwise.

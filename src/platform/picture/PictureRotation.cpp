@@ -56,7 +56,57 @@ QImage rotateByAnyAngle(const QImage& source, double angleDegrees, const QColor&
     return std::move(result).convertToFormat(QImage::Format_ARGB32);
 }
 
+bool is32Bit(const QImage& picture)
+{
+    switch (picture.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+bool copyTurnedPicture(const QImage& picture, int quarterTurns, QImage& target, QPoint topLeft)
+{
+    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const int width = picture.width();
+    const int height = picture.height();
+    const QSize turned = turns % 2 == 0 ? picture.size() : picture.size().transposed();
+    const bool straight = picture.format() == QImage::Format_RGB32
+        || picture.format() == QImage::Format_ARGB32;
+    if (picture.isNull() || !straight || !is32Bit(target)
+        || !target.rect().contains(QRect(topLeft, turned))) {
+        return false;
+    }
+    // Turned pixel (x, y) comes from the picture's pixel at these coordinates: the picture's
+    // top-right corner turns to the top-left for a quarter turn counter-clockwise.
+    const auto sourceOf = [turns, width, height](int x, int y) -> QPoint {
+        switch (turns) {
+        case 1:
+            return { width - 1 - y, x };
+        case 2:
+            return { width - 1 - x, height - 1 - y };
+        case 3:
+            return { y, height - 1 - x };
+        default:
+            return { x, y };
+        }
+    };
+    const qsizetype sourceStride = picture.bytesPerLine() / 4;
+    const auto* source = reinterpret_cast<const QRgb*>(picture.constBits());
+    for (int y = 0; y < turned.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(topLeft.y() + y)) + topLeft.x();
+        for (int x = 0; x < turned.width(); ++x) {
+            const QPoint from = sourceOf(x, y);
+            row[x] = source[from.y() * sourceStride + from.x()];
+        }
+    }
+    return true;
+}
 
 QImage rotatePicture(const QImage& picture, double angleDegrees, const QColor& fill)
 {

@@ -10,5 +10,13 @@
 // made, gives a null picture.
 [[nodiscard]] QImage rotatePicture(const QImage& picture, double angleDegrees, const QColor& fill);
 
+// Copies picture turned by quarterTurns quarter turns counter-clockwise into target, its top-left
+// corner at topLeft, with the same pixels rotatePicture gives, but without making the turned
+// copy. The picture must be RGB32 or ARGB32 and the target 32-bit (the pixels are copied as
+// they are, so a premultiplied target suits only an opaque picture), and the turned picture
+// must lie inside target; false, and target untouched, otherwise.
+[[nodiscard]] bool copyTurnedPicture(
+    const QImage& picture, int quarterTurns, QImage& target, QPoint topLeft);
+
 // The angle brought into [0, 360); NaN and infinities count as 0.
 [[nodiscard]] double normalizedAngleDegrees(double angleDegrees);

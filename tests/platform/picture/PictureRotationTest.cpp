@@ -43,6 +43,68 @@ TEST(RotatePicture, RightAnglesTurnCounterClockwiseAndMovePixelsExactly)
     }
 }
 
+// Every pixel its own: 7 x 4, translucent in places, so any misplaced pixel shows.
+QImage distinctPicture()
+{
+    QImage picture(7, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgba(x * 30, y * 60, 100 + x + y, x == y ? 90 : 255));
+        }
+    }
+    return picture;
+}
+
+TEST(CopyTurnedPicture, WritesThePixelsRotatePictureGivesWhereItIsToldAndNothingElse)
+{
+    const QRgb untouched = qRgba(1, 2, 3, 4);
+    for (const int quarterTurns : { 0, 1, 2, 3, 5, -1 }) {
+        const QImage expected = rotatePicture(distinctPicture(), 90.0 * quarterTurns, Qt::white);
+        QImage target(12, 10, QImage::Format_ARGB32);
+        target.fill(untouched);
+        const QPoint topLeft(3, 2);
+        ASSERT_TRUE(copyTurnedPicture(distinctPicture(), quarterTurns, target, topLeft))
+            << quarterTurns;
+        const QRect placed(topLeft, expected.size());
+        EXPECT_EQ(target.copy(placed), expected) << quarterTurns;
+        int outside = 0;
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x) {
+                outside += !placed.contains(x, y) && target.pixel(x, y) != untouched;
+            }
+        }
+        EXPECT_EQ(outside, 0) << quarterTurns;
+    }
+}
+
+TEST(CopyTurnedPicture, RefusesWhatItCannotCopyAndLeavesTheTargetAlone)
+{
+    const QImage picture = distinctPicture();
+    const struct {
+        const char* what;
+        QImage picture;
+        int quarterTurns;
+        QImage target;
+        QPoint topLeft;
+    } cases[] = {
+        { "turned, too tall for the target", picture, 1, QImage(12, 6, QImage::Format_ARGB32),
+            QPoint(0, 0) },
+        { "sticking out on the right", picture, 0, QImage(12, 10, QImage::Format_ARGB32),
+            QPoint(6, 0) },
+        { "starting outside", picture, 0, QImage(12, 10, QImage::Format_ARGB32), QPoint(-1, 0) },
+        { "a premultiplied picture", picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            0, QImage(12, 10, QImage::Format_ARGB32), QPoint(0, 0) },
+        { "an 8-bit target", picture, 0, QImage(12, 10, QImage::Format_Grayscale8), QPoint(0, 0) },
+        { "no picture", QImage(), 0, QImage(12, 10, QImage::Format_ARGB32), QPoint(0, 0) },
+    };
+    for (auto c : cases) {
+        c.target.fill(0);
+        const QImage before = c.target.copy();
+        EXPECT_FALSE(copyTurnedPicture(c.picture, c.quarterTurns, c.target, c.topLeft)) << c.what;
+        EXPECT_EQ(c.target, before) << c.what;
+    }
+}
+
 TEST(RotatePicture, RightAngleKeepsTransparency)
 {
     QImage picture(3, 5, QImage::Format_ARGB32);
