@@ -10,8 +10,9 @@
 namespace media {
 
 // Where a track's pieces are encoded: run takes a job to run on another thread some
-// time later (or to drop, when the threads are going away), and at most jobsAtOnce
-// pieces wait or run at a time. Without run the track has one encoder.
+// time later (or to drop, when the threads are going away), and the sound of at most
+// jobsAtOnce pieces waits or is encoded at a time. Without run the track has one
+// encoder.
 struct ParallelEncoding {
     std::function<void(std::function<void()>)> run;
     int jobsAtOnce = 1;

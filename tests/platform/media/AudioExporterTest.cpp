@@ -72,7 +72,7 @@ TEST(AudioExporter, RefusesSettingsItDoesNotOffer)
 
 // Every codec and sample size each exporter offers writes a file that reads back
 // as exactly the format it announced, holds the tone, and can be laid into a
-// QuickTime sound track.
+// QuickTime sound track, with one encoder or given threads to encode pieces on.
 TEST(AudioExporter, EveryOfferedCodecWritesWhatItAnnounces)
 {
     TempDir dir;
@@ -88,45 +88,54 @@ TEST(AudioExporter, EveryOfferedCodecWritesWhatItAnnounces)
                 settings.sampleRateHz = 22050;
                 settings.channelCount = 1;
                 settings.bitRateBitsPerSecond = choice.bitRates.empty() ? 0 : choice.defaultBitRate;
-                const std::string what = exporter->name().toStdString() + " "
-                    + variant.code.toStdString() + " " + std::to_string(variant.sampleSizeBits);
-                ASSERT_EQ(exporter->checkSettings(settings), 0) << what;
+                for (const bool threaded : { false, true }) {
+                    const std::string what = exporter->name().toStdString() + " "
+                        + variant.code.toStdString() + " " + std::to_string(variant.sampleSizeBits)
+                        + (threaded ? " threaded" : "");
+                    ASSERT_EQ(exporter->checkSettings(settings), 0) << what;
 
-                const QString out = dir.file(QStringLiteral("out.") + exporter->fileExtension());
-                QFile::remove(out);
-                auto input = openFile(source);
-                ASSERT_NE(input, nullptr);
-                const AudioExportResult result
-                    = exporter->exportTrack(*input, 0, settings, out, AudioExportLimits {});
-                ASSERT_TRUE(result.succeeded) << what << " error " << result.lastError;
-                EXPECT_EQ(result.lastError, 0) << what;
+                    const QString out
+                        = dir.file(QStringLiteral("out.") + exporter->fileExtension());
+                    QFile::remove(out);
+                    auto input = openFile(source);
+                    ASSERT_NE(input, nullptr);
+                    audiofixtures::ThreadPerJob threads;
+                    AudioExportLimits limits;
+                    if (threaded) {
+                        limits.parallel = ParallelEncoding { threads.run(), 2 };
+                    }
+                    const AudioExportResult result
+                        = exporter->exportTrack(*input, 0, settings, out, limits);
+                    ASSERT_TRUE(result.succeeded) << what << " error " << result.lastError;
+                    EXPECT_EQ(result.lastError, 0) << what;
 
-                auto written = openFile(out);
-                ASSERT_NE(written, nullptr) << what;
-                const AudioStreamFormat actual = written->streamFormat(0);
-                const AudioStreamFormat announced = exporter->announcedFormat(settings);
-                EXPECT_EQ(actual.codecType, announced.codecType) << what;
-                EXPECT_EQ(actual.sampleRateHz, announced.sampleRateHz) << what;
-                EXPECT_EQ(actual.sampleSizeBits, announced.sampleSizeBits) << what;
-                EXPECT_EQ(actual.channelCount, announced.channelCount) << what;
-                EXPECT_NEAR(written->streamDurationSeconds(0), 0.5, 0.05) << what;
+                    auto written = openFile(out);
+                    ASSERT_NE(written, nullptr) << what;
+                    const AudioStreamFormat actual = written->streamFormat(0);
+                    const AudioStreamFormat announced = exporter->announcedFormat(settings);
+                    EXPECT_EQ(actual.codecType, announced.codecType) << what;
+                    EXPECT_EQ(actual.sampleRateHz, announced.sampleRateHz) << what;
+                    EXPECT_EQ(actual.sampleSizeBits, announced.sampleSizeBits) << what;
+                    EXPECT_EQ(actual.channelCount, announced.channelCount) << what;
+                    EXPECT_NEAR(written->streamDurationSeconds(0), 0.5, 0.05) << what;
 
-                const auto decoded = audiofixtures::decodeSound(out);
-                ASSERT_TRUE(decoded.has_value()) << what;
-                EXPECT_NEAR(decoded->toneAmplitude(0.1, 0.4, 440.0), 0.5, 0.08) << what;
+                    const auto decoded = audiofixtures::decodeSound(out);
+                    ASSERT_TRUE(decoded.has_value()) << what;
+                    EXPECT_NEAR(decoded->toneAmplitude(0.1, 0.4, 440.0), 0.5, 0.08) << what;
 
-                const auto encoding = exporter->encodingFor(settings);
-                ASSERT_TRUE(encoding.has_value());
-                int status = 0;
-                const QString track = dir.file(QStringLiteral("track.mov"));
-                ASSERT_TRUE(audiofixtures::writeBytes(track, {}));
-                auto writer = SoundTrackWriter::create(track, *encoding, 1, status);
-                ASSERT_NE(writer, nullptr) << what << " error " << status;
-                const auto clip = AudioClip::open(
-                    out, 0, encoding->sampleRateHz, encoding->channelCount, status);
-                ASSERT_NE(clip, nullptr) << what << " error " << status;
-                EXPECT_EQ(writer->lay(0, clip, 0.25, 0.0), 0) << what;
-                EXPECT_EQ(writer->finish(), 0) << what;
+                    const auto encoding = exporter->encodingFor(settings);
+                    ASSERT_TRUE(encoding.has_value());
+                    int status = 0;
+                    const QString track = dir.file(QStringLiteral("track.mov"));
+                    ASSERT_TRUE(audiofixtures::writeBytes(track, {}));
+                    auto writer = SoundTrackWriter::create(track, *encoding, 1, status);
+                    ASSERT_NE(writer, nullptr) << what << " error " << status;
+                    const auto clip = AudioClip::open(
+                        out, 0, encoding->sampleRateHz, encoding->channelCount, status);
+                    ASSERT_NE(clip, nullptr) << what << " error " << status;
+                    EXPECT_EQ(writer->lay(0, clip, 0.25, 0.0), 0) << what;
+                    EXPECT_EQ(writer->finish(), 0) << what;
+                }
             }
         }
     }
