@@ -568,17 +568,20 @@ int main(int argc, char** argv)
         std::printf("%-26s %10.3f ms/picture (gbrap), %.3f (yuv444p)\n", "repeating inputs only",
             *baseline / kFrames, *baseline444 / kFrames);
     }
-    std::printf("%-12s %5s | %9s %9s %9s %8s %9s %8s | %9s %9s %9s %8s %9s %8s\n", "", "ours",
-        "xfade", "ours", "+ map", "x faster", "with map", "vs copy", "xfade", "ours", "+ map",
-        "x faster", "with map", "vs copy");
-    std::printf("%-12s %5s | %9s %9s %9s %8s %9s %8s | %9s %9s %9s %8s %9s %8s\n", "", "code",
-        "gbrap", "RGB ms", "ms", "", "", "(one)", "yuv444p", "4:2:0 ms", "ms", "", "", "(one)");
-    const auto oursBeside = [&](const Composer& compose) {
+    // The build composes each 4:2:0 picture on one thread (the one encoding it), so that
+    // figure is given too.
+    std::printf("%-12s %5s | %9s %9s %9s %8s %9s %8s | %9s %9s %9s %8s %9s %8s | %9s %8s\n", "",
+        "ours", "xfade", "ours", "+ map", "x faster", "with map", "vs copy", "xfade", "ours",
+        "+ map", "x faster", "with map", "vs copy", "one thread", "x faster");
+    std::printf("%-12s %5s | %9s %9s %9s %8s %9s %8s | %9s %9s %9s %8s %9s %8s | %9s %8s\n", "",
+        "code", "gbrap", "RGB ms", "ms", "", "", "(one)", "yuv444p", "4:2:0 ms", "ms", "", "",
+        "(one)", "+ map ms", "with map");
+    const auto oursBeside = [&](const Composer& compose, RowPool& threads) {
         // Ours timed right after xfade, so that both meet the same load, and like xfade
         // the fastest of three: here the lowest of three rounds' medians.
         double composeMs = HUGE_VAL;
         for (int round = 0; round < 3; ++round) {
-            composeMs = std::min(composeMs, timeEffect(compose, pool).medianMs);
+            composeMs = std::min(composeMs, timeEffect(compose, threads).medianMs);
         }
         return composeMs;
     };
@@ -588,9 +591,11 @@ int main(int argc, char** argv)
                                   .arg(seconds, 0, 'f', 3);
         const Ours& mine = ours[x.code];
         const std::optional<double> total = fastestFfmpeg(ffmpeg, dir.path(), rgbFormat, graph);
-        const double rgbMs = oursBeside(rgbComposer(*mine.effect, from, to, out));
+        const double rgbMs = oursBeside(rgbComposer(*mine.effect, from, to, out), pool);
         const std::optional<double> total444 = fastestFfmpeg(ffmpeg, dir.path(), yuvFormat, graph);
-        const double yuvMs = oursBeside(yuv420Composer(*mine.effect, from420, to420, out420));
+        const Composer yuv420 = yuv420Composer(*mine.effect, from420, to420, out420);
+        const double yuvMs = oursBeside(yuv420, pool);
+        const double yuvOneThreadMs = oursBeside(yuv420, onePool);
         if (!total || !total444) {
             continue;
         }
@@ -600,11 +605,12 @@ int main(int argc, char** argv)
         // A transition of kFrames pictures builds its map once.
         const double rgbWithMap = rgbMs + mine.buildMs / kFrames;
         const double yuvWithMap = yuvMs + mine.buildMs / kFrames;
+        const double yuvOneThreadWithMap = yuvOneThreadMs + mine.buildMs / kFrames;
         std::printf("%-12s %5d | %9.3f %9.3f %9.3f %7.1fx %8.1fx %7.2fx | %9.3f %9.3f %9.3f "
-                    "%7.1fx %8.1fx %7.2fx\n",
+                    "%7.1fx %8.1fx %7.2fx | %9.3f %7.1fx\n",
             x.transition, x.code, net, rgbMs, rgbWithMap, net / rgbMs, net / rgbWithMap,
             mine.againstOnePicture, net444, yuvMs, yuvWithMap, net444 / yuvMs, net444 / yuvWithMap,
-            mine.againstOnePicture420);
+            mine.againstOnePicture420, yuvOneThreadWithMap, net444 / yuvOneThreadWithMap);
     }
     return 0;
 }
