@@ -45,7 +45,7 @@ constexpr int kIdlePictures = 4;
 // prepares the next transition, few enough that few transitions are held at a time.
 constexpr int kEncodingRuns = 3;
 constexpr int kEncodingPicturesWaiting = 2;
-constexpr int kEncodingPicturesMadeLater = 2 * kEncodingRuns;
+constexpr int kEncodingPicturesMadeLater = 4 * kEncodingRuns;
 // Beyond this many planned pictures the background is not started early: planning
 // would itself take noticeable time.
 constexpr std::int64_t kMaximumPlannedPictures = 10'000'000;
