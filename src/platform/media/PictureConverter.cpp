@@ -66,6 +66,28 @@ int scalerThreadCount()
 
 void keepAlive(void* /*opaque*/, uint8_t* /*data*/) { }
 
+// swscale takes 4:2:0 colour from pairs of pixels, and on a row of odd width it reads the
+// lone last pixel's partner past the row's end: the next row's first pixel, or past the
+// picture on its last row. A copy whose rows repeat their last pixel gives the lone pixel
+// its own colour and keeps every read inside the buffer.
+QImage withEvenRows(const QImage& picture)
+{
+    if (picture.width() % 2 == 0) {
+        return picture;
+    }
+    QImage padded(picture.width() + 1, picture.height(), picture.format());
+    if (padded.isNull()) {
+        return padded;
+    }
+    const auto rowBytes = std::size_t(picture.width()) * 4;
+    for (int y = 0; y < picture.height(); ++y) {
+        uchar* row = padded.scanLine(y);
+        std::memcpy(row, picture.constScanLine(y), rowBytes);
+        std::memcpy(row + rowBytes, row + rowBytes - 4, 4);
+    }
+    return padded;
+}
+
 // The picture as a frame that borrows its pixels (the picture outlives the frame), so
 // handing it to the scaler copies nothing.
 FramePtr borrowedFrame(const QImage& picture)
@@ -297,11 +319,16 @@ bool PictureConverter::scaleInto(const QImage& source, AVFrame* frame)
 {
     // The scaler writes the shown size: a view of the frame's buffers at that size keeps
     // it out of the padding, which convert() fills.
-    const FramePtr input = borrowedFrame(source);
+    const QImage rows = withEvenRows(source);
+    if (rows.isNull()) {
+        return false;
+    }
+    const FramePtr input = borrowedFrame(rows);
     FramePtr shown = makeFrame();
     if (!input || !shown || av_frame_ref(shown.get(), frame) < 0) {
         return false;
     }
+    input->width = source.width();
     shown->width = widthPixels_;
     shown->height = heightPixels_;
     const std::lock_guard lock(scalerMutex_);
