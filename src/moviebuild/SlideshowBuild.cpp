@@ -109,6 +109,18 @@ transitions::Yuv420Rows planesToWrite(AVFrame& frame)
         { frame.linesize[0], frame.linesize[1], frame.linesize[2] }, frame.width, frame.height };
 }
 
+// A transition picture composed into one of the converter's frames; null when memory ran
+// out.
+template <typename Compose>
+media::FramePtr composedFrame(media::PictureConverter& converter, Compose&& compose)
+{
+    media::FramePtr out = converter.emptyFrame();
+    if (out) {
+        compose(planesToWrite(*out));
+    }
+    return out;
+}
+
 // Another reference to the same pixels, for the writer, while the build keeps reading them.
 media::FramePtr sharedFrame(const media::FramePtr& frame)
 {
@@ -184,6 +196,7 @@ private:
     [[nodiscard]] Outcome appendPicturesComposedAhead(
         const transitions::TransitionSequence& pictures, const AVFrame* outgoing,
         const AVFrame* incoming);
+    [[nodiscard]] Outcome transitionPictureAppended();
     [[nodiscard]] bool appendPicture(const QImage& picture);
     [[nodiscard]] bool appendPicture(media::FramePtr converted);
     [[nodiscard]] bool appended(bool added);
@@ -480,6 +493,13 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::buildTransition(
     return Outcome::Continue;
 }
 
+SlideshowBuild::Run::Outcome SlideshowBuild::Run::transitionPictureAppended()
+{
+    observer_.buildMiniStatus(
+        QStringLiteral("Total frames compiled: ") + QString::number(build_.framesCompiled_));
+    return observer_.buildCancelled() ? Outcome::Stop : Outcome::Continue;
+}
+
 SlideshowBuild::Run::Outcome SlideshowBuild::Run::appendPicturesMadeLater(
     const transitions::TransitionSequence& sequence, const AVFrame* outgoing,
     const AVFrame* incoming)
@@ -517,20 +537,15 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::appendPicturesMadeLater(
             };
         } else {
             make = [effect, from, to, converter, progress = sequence.progressAt(k)] {
-                media::FramePtr out = converter->emptyFrame();
-                if (out) {
-                    effect.compose420(
-                        planesOf(*from), planesOf(*to), planesToWrite(*out), progress);
-                }
-                return out;
+                return composedFrame(*converter, [&](transitions::Yuv420Rows out) {
+                    effect.compose420(planesOf(*from), planesOf(*to), out, progress);
+                });
             };
         }
         if (!appended(writer_.addDeferredPicture(std::move(make)))) {
             return Outcome::Stop;
         }
-        observer_.buildMiniStatus(
-            QStringLiteral("Total frames compiled: ") + QString::number(build_.framesCompiled_));
-        if (observer_.buildCancelled()) {
+        if (transitionPictureAppended() == Outcome::Stop) {
             return Outcome::Stop;
         }
     }
@@ -549,12 +564,9 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::appendPicturesComposedAhead(
     const auto compose = [this, &pictures, &converter, converted, incoming](int k) {
         if (incoming != nullptr) {
             return composer_.submit([&pictures, converter, k, converted, incoming] {
-                media::FramePtr out = converter->emptyFrame();
-                if (out) {
-                    pictures.compose420(
-                        k, planesOf(*converted), planesOf(*incoming), planesToWrite(*out));
-                }
-                return out;
+                return composedFrame(*converter, [&](transitions::Yuv420Rows out) {
+                    pictures.compose420(k, planesOf(*converted), planesOf(*incoming), out);
+                });
             });
         }
         return composer_.submit([&pictures, converter, k,
@@ -572,9 +584,7 @@ SlideshowBuild::Run::Outcome SlideshowBuild::Run::appendPicturesComposedAhead(
         if (!appendPicture(std::move(picture))) {
             return Outcome::Stop;
         }
-        observer_.buildMiniStatus(
-            QStringLiteral("Total frames compiled: ") + QString::number(build_.framesCompiled_));
-        if (observer_.buildCancelled()) {
+        if (transitionPictureAppended() == Outcome::Stop) {
             return Outcome::Stop;
         }
     }
