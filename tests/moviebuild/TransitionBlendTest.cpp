@@ -6,8 +6,10 @@
 #include <QImage>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -255,6 +257,39 @@ TEST(TransitionBlend, RowPoolVisitsEveryRowOnceInEveryRun)
             }
         }
     }
+}
+
+// Callers sharing one pool, some of them coming back after the helpers have gone to
+// sleep: a helper still on an earlier picture must never take rows of a later one, and
+// every caller must get each of its rows exactly once, from the helpers or on its own.
+TEST(TransitionBlend, RowPoolSharedByCallersVisitsEveryRowOnce)
+{
+    RowPool pool(4);
+    std::atomic<int> faults { 0 };
+    const auto caller = [&](int seed) {
+        for (int run = 0; run < 200; ++run) {
+            const int rows = 1 + (seed * 131 + run * 17) % 300;
+            std::vector<std::atomic<int>> visits(static_cast<std::size_t>(rows));
+            pool.run(rows, [&](int first, int end) {
+                for (int row = first; row < end; ++row) {
+                    visits[static_cast<std::size_t>(row)].fetch_add(1);
+                }
+            });
+            faults += static_cast<int>(std::count_if(
+                visits.begin(), visits.end(), [](const std::atomic<int>& v) { return v != 1; }));
+            if (run % 50 == seed) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+    };
+    std::vector<std::thread> callers;
+    for (int seed = 0; seed < 3; ++seed) {
+        callers.emplace_back(caller, seed);
+    }
+    for (std::thread& thread : callers) {
+        thread.join();
+    }
+    EXPECT_EQ(faults.load(), 0);
 }
 
 } // namespace
